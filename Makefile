@@ -1,0 +1,32 @@
+# The two commands of the README: `make run` and `make test`. Both install what is missing,
+# configure and build first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps configure build run test fuzz clean
+
+all: build
+
+deps:
+	scripts/install-deps
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/src/dorun
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer, built by clang.
+fuzz:
+	scripts/install-deps --fuzz
+	CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DDORUN_FUZZ=ON -DDORUN_GUI=OFF
+	cmake --build build-fuzz -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) build-fuzz

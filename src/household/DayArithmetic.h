@@ -1,0 +1,19 @@
+#pragma once
+
+#include "household/DateModel.h"
+
+#include <cstdint>
+#include <string>
+
+namespace dorun {
+
+// reference - date, truncated toward zero; throws EInvalidOp outside the 32-bit range.
+std::int32_t DayCount(TDateTime reference, TDateTime date);
+// Decimal text of DayCount(Date(), date).
+std::string DaysSinceText(TDateTime date);
+// Decimal text of DayCount(reference, date).
+std::string DaysOnDateText(TDateTime reference, TDateTime date);
+// Decimal text of n + own - other, in this order; throws EInvalidOp outside 32 bits.
+std::string ShiftedDaysText(std::int32_t n, TDateTime own, TDateTime other);
+
+} // namespace dorun

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace dorun {
+
+enum class MessageKind { Warning, Information, Error };
+
+// Where the model's warnings and information go. The program shows a modal box and returns
+// when the user has closed it; tests record what was shown.
+class MessageBoxes {
+  public:
+    virtual ~MessageBoxes() = default;
+    virtual void show(MessageKind kind, const std::string &caption, const std::string &text) = 0;
+};
+
+} // namespace dorun
