@@ -1,0 +1,37 @@
+#include "ui/ErrorGuard.h"
+
+#include <cassert>
+#include <cstdio>
+#include <exception>
+
+namespace dorun::ui {
+
+namespace {
+MessageBoxes *currentBoxes = nullptr;
+} // namespace
+
+void SetMessageBoxes(MessageBoxes *boxes) { currentBoxes = boxes; }
+
+MessageBoxes &CurrentMessageBoxes() {
+    assert(currentBoxes && "SetMessageBoxes must run before any window exists");
+    return *currentBoxes;
+}
+
+void ShowError(const std::string &message) {
+    CurrentMessageBoxes().show(MessageKind::Error, ProgramTitle, message + ".");
+}
+
+void ReportEscapedFailure() noexcept {
+    try {
+        try {
+            throw;
+        } catch (const std::exception &failure) {
+            ShowError(failure.what());
+        }
+    } catch (...) {
+        // Showing the box itself failed (out of memory, say): the program must still go on.
+        std::fputs("dorun: a failure could not be reported\n", stderr);
+    }
+}
+
+} // namespace dorun::ui
