@@ -47,12 +47,120 @@ std::string padded(int value, int width) {
     return digits;
 }
 
+enum class DateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
+
+// The first of the letters d, m, y in the short date format decides the order of the fields.
+DateOrder dateOrder() {
+    for (const char letter : ShortDateFormat) {
+        switch (letter) {
+        case 'd':
+        case 'D':
+            return DateOrder::DayMonthYear;
+        case 'm':
+        case 'M':
+            return DateOrder::MonthDayYear;
+        case 'y':
+        case 'Y':
+            return DateOrder::YearMonthDay;
+        default:
+            break;
+        }
+    }
+    // A format without any of them: the German order, for which the program is made.
+    return DateOrder::DayMonthYear;
+}
+
+// Reads a date text left to right; every scan skips the blanks in front of what it reads.
+class DateScanner {
+  public:
+    explicit DateScanner(std::string_view text) : text_(text) {}
+
+    // Digits are taken while the value is below 1000, so a number has at most four
+    // significant digits and a fifth one is left over for the caller to reject.
+    bool number(int &value) {
+        skipBlanks();
+        const std::size_t start = pos_;
+        value = 0;
+        while (pos_ < text_.size() && value < 1000 && isDigit(text_[pos_])) {
+            value = value * 10 + (text_[pos_] - '0');
+            ++pos_;
+        }
+        return pos_ > start;
+    }
+
+    bool separator() {
+        skipBlanks();
+        if (pos_ < text_.size() && text_[pos_] == DateSeparator) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+
+    bool atEnd() {
+        skipBlanks();
+        return pos_ == text_.size();
+    }
+
+  private:
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    void skipBlanks() {
+        while (pos_ < text_.size() && text_[pos_] == ' ')
+            ++pos_;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+struct DateFields {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+// Two or three numbers with separators between them, one more separator allowed after the
+// third, then only blanks.
+bool scanDate(std::string_view text, DateFields &fields) {
+    DateScanner scan(text);
+    int first = 0, second = 0, third = 0;
+    if (!scan.number(first) || !scan.separator() || !scan.number(second))
+        return false;
+    const DateOrder order = dateOrder();
+    if (scan.separator()) {
+        if (!scan.number(third))
+            return false;
+        switch (order) {
+        case DateOrder::DayMonthYear:
+            fields = {third, second, first};
+            break;
+        case DateOrder::MonthDayYear:
+            fields = {third, first, second};
+            break;
+        case DateOrder::YearMonthDay:
+            fields = {first, second, third};
+            break;
+        }
+        if (fields.year <= 99)
+            fields.year += CurrentYear() / 100 * 100;
+        scan.separator();
+    } else if (order == DateOrder::DayMonthYear) {
+        fields = {CurrentYear(), second, first};
+    } else {
+        fields = {CurrentYear(), first, second};
+    }
+    return scan.atEnd();
+}
+
 } // namespace
 
 std::string ShortDateFormat = "dd.mm.yy";
 
 bool IsValidDate(int y, unsigned m, unsigned d) {
-    return y >= 1 && y <= 9999 && year_month_day{year{y}, month{m}, day{d}}.ok();
+    // chrono's month and day keep only values up to 255, so range-check before building them.
+    return y >= 1 && y <= 9999 && m >= 1 && m <= 12 && d >= 1 && d <= 31 &&
+           year_month_day{year{y}, month{m}, day{d}}.ok();
 }
 
 TDateTime EncodeDate(int y, unsigned m, unsigned d) {
@@ -128,6 +236,15 @@ std::string FormatDateTime(std::string_view pattern, TDateTime date) {
         }
     }
     return text;
+}
+
+TDateTime StrToDate(std::string_view text) {
+    DateFields fields;
+    if (!scanDate(text, fields) || !IsValidDate(fields.year, static_cast<unsigned>(fields.month),
+                                                static_cast<unsigned>(fields.day)))
+        throw EConvertError("'" + std::string(text) + "' ist kein gültiges Datum");
+    return EncodeDate(fields.year, static_cast<unsigned>(fields.month),
+                      static_cast<unsigned>(fields.day));
 }
 
 } // namespace dorun
