@@ -1,0 +1,52 @@
+#include "household/Reminder.h"
+
+#include "household/DateModel.h"
+#include "household/DayArithmetic.h"
+#include "household/Haushalt.h"
+#include "household/Numbers.h"
+
+#include <chrono>
+#include <string>
+
+namespace dorun {
+
+namespace {
+
+constexpr const char *LeapDay = "29.02.";
+
+// The anniversary of "dd.mm." in the given year. A wedding on 29 February is remembered on
+// 28 February in common years, as German civil law counts a period ending on a missing day.
+TDateTime AnniversaryIn(const std::string &dayAndMonth, const std::string &yearText) {
+    if (dayAndMonth == LeapDay && !std::chrono::year{StrToInt(yearText)}.is_leap())
+        return StrToDate("28.02." + yearText);
+    return StrToDate(dayAndMonth + yearText);
+}
+
+std::string ReminderText(std::int32_t daysLeft, std::int32_t number) {
+    if (daysLeft == 0)
+        return "Ihr habt heute Euren " + IntToStr(number) + ". Hochzeitstag!";
+    return "Ihr habt in " + IntToStr(daysLeft) + " Tagen Euren " + IntToStr(number) +
+           ". Hochzeitstag!";
+}
+
+} // namespace
+
+void AnniversaryReminder(MessageBoxes &boxes) {
+    const TDateTime today = Date();
+    std::string yearText = FormatDateTime("dd.mm.yyyy", today).substr(6, 4);
+    const std::string wedding = FormatDateTime("dd.mm.yyyy", Haushalt.HochDatum);
+    const std::string dayAndMonth = wedding.substr(0, 6);
+
+    // This year's anniversary; once it is over, next year's. One today is not over.
+    if (today - AnniversaryIn(dayAndMonth, yearText) > 0)
+        yearText = IntToStr(StrToInt(yearText) + 1);
+    const TDateTime anniversary = AnniversaryIn(dayAndMonth, yearText);
+
+    const std::int32_t daysLeft = DayCount(anniversary, today);
+    const std::int32_t number = StrToInt(yearText) - StrToInt(wedding.substr(6, 4));
+    if (daysLeft > Haushalt.Voraus)
+        return;
+    boxes.show(MessageKind::Information, "Information", ReminderText(daysLeft, number));
+}
+
+} // namespace dorun

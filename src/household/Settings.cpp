@@ -1,0 +1,68 @@
+#include "household/Settings.h"
+
+#include "household/DateModel.h"
+#include "household/Haushalt.h"
+#include "household/Numbers.h"
+#include "household/ProfileFile.h"
+
+namespace dorun {
+
+namespace {
+
+constexpr const char *MissingWeddingDateText =
+    "Bearbeiten Sie bitte das Dialogfenster: Individuell - Einstellungen!";
+
+std::string numbered(const char *key, int person) { return key + std::to_string(person); }
+
+} // namespace
+
+// Each step reads its key and stores it at once, so a date that is not a date stops the
+// reload with the fields of the later steps as they were.
+void ReadHaushalt(const std::filesystem::path &file, MessageBoxes &boxes) {
+    ShortDateFormat = "dd.mm.yy";
+    const ProfileFile ini(file);
+
+    const std::string weddingDate = ini.ReadString("Hochzeit", "Datum", "");
+    if (weddingDate.empty())
+        boxes.show(MessageKind::Warning, "Warnung", MissingWeddingDateText);
+    else
+        Haushalt.HochDatum = StrToDate(weddingDate);
+
+    Haushalt.Warnen = ini.ReadString("Hochzeit", "Warnen", "0") == "1";
+    Haushalt.Voraus = ini.ReadInteger("Hochzeit", "Voraus", 0);
+
+    for (int person = 1; person <= PersonCount; ++person)
+        PersonName(Haushalt, person) = ini.ReadString("Namen", numbered("Name", person), "");
+    // A person without a name keeps the birth date the record had.
+    for (int person = 1; person <= PersonCount; ++person)
+        if (!PersonName(Haushalt, person).empty())
+            PersonBirthDate(Haushalt, person) =
+                StrToDate(ini.ReadString("Namen", numbered("Datum", person), ""));
+}
+
+// One key after the other, each a complete write of its own: a failure leaves the keys before
+// it written and the later ones as they were.
+void WriteSettings(const std::filesystem::path &file, const SettingsValues &values) {
+    ProfileFile ini(file);
+    for (int person = 1; person <= PersonCount; ++person)
+        ini.WriteString("Namen", numbered("Name", person), values.names[person - 1]);
+    for (int person = 1; person <= PersonCount; ++person)
+        ini.WriteString("Namen", numbered("Datum", person), values.birthDates[person - 1]);
+    ini.WriteString("Hochzeit", "Datum", values.weddingDate);
+    ini.WriteString("Hochzeit", "Warnen", values.remind ? "1" : "0");
+    ini.WriteInteger("Hochzeit", "Voraus", StrToInt(values.leadDays));
+    ini.WriteInteger("Fenster_2", "Links", values.calculatorLeft);
+    ini.WriteInteger("Fenster_2", "Oben", values.calculatorTop);
+    ini.WriteInteger("Fenster_3", "Links", values.settingsLeft);
+    ini.WriteInteger("Fenster_3", "Oben", values.settingsTop);
+}
+
+WindowPos ReadWindowPos(const std::filesystem::path &file) {
+    const ProfileFile ini(file);
+    WindowPos pos;
+    pos.left = ini.ReadInteger("Fenster_3", "Links", -1);
+    pos.top = ini.ReadInteger("Fenster_3", "Oben", -1);
+    return pos;
+}
+
+} // namespace dorun
