@@ -1,0 +1,266 @@
+// The date model: day numbers, weekdays, the three date patterns and the parsing of date texts.
+#include "TestSupport.h"
+#include "household/DateModel.h"
+#include "household/Errors.h"
+#include "household/Haushalt.h"
+
+#include <QTest>
+
+using namespace dorun;
+
+namespace {
+
+std::string text(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
+
+// Restores the short date format a test changes.
+class ShortDateFormatScope {
+  public:
+    explicit ShortDateFormatScope(std::string format) : saved_(ShortDateFormat) {
+        ShortDateFormat = std::move(format);
+    }
+    ~ShortDateFormatScope() { ShortDateFormat = saved_; }
+
+  private:
+    std::string saved_;
+};
+
+} // namespace
+
+class TestDateModel : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void referencePoints_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("day");
+        QTest::addColumn<double>("dayNumber");
+        QTest::addColumn<int>("dayOfWeek");
+        QTest::addColumn<QByteArray>("weekdayName");
+        QTest::newRow("day 0") << 1899 << 12 << 30 << 0.0 << 7 << QByteArray("Samstag");
+        QTest::newRow("1 Feb 1960") << 1960 << 2 << 1 << 21947.0 << 2 << QByteArray("Montag");
+        QTest::newRow("1 Jan 2000") << 2000 << 1 << 1 << 36526.0 << 7 << QByteArray("Samstag");
+        QTest::newRow("5 Mar 2024") << 2024 << 3 << 5 << 45356.0 << 3 << QByteArray("Dienstag");
+        QTest::newRow("29 Feb 2000") << 2000 << 2 << 29 << 36585.0 << 3 << QByteArray("Dienstag");
+        QTest::newRow("first day") << 1 << 1 << 1 << -693593.0 << 2 << QByteArray("Montag");
+        QTest::newRow("last day") << 9999 << 12 << 31 << 2958465.0 << 6 << QByteArray("Freitag");
+    }
+    void referencePoints() {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, day);
+        QFETCH(double, dayNumber);
+        QFETCH(int, dayOfWeek);
+        QFETCH(QByteArray, weekdayName);
+
+        QCOMPARE(EncodeDate(year, unsigned(month), unsigned(day)), dayNumber);
+        const auto decoded = DecodeDate(dayNumber);
+        QCOMPARE(int(decoded.year()), year);
+        QCOMPARE(unsigned(decoded.month()), unsigned(month));
+        QCOMPARE(unsigned(decoded.day()), unsigned(day));
+        QCOMPARE(DayOfWeek(dayNumber), dayOfWeek);
+        QCOMPARE(WeekdayName(dayNumber), text(weekdayName));
+    }
+
+    void weekdayNameOfDay_data() {
+        QTest::addColumn<int>("dayOfWeek");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("0") << 0 << QByteArray();
+        QTest::newRow("1") << 1 << QByteArray("Sonntag");
+        QTest::newRow("2") << 2 << QByteArray("Montag");
+        QTest::newRow("3") << 3 << QByteArray("Dienstag");
+        QTest::newRow("4") << 4 << QByteArray("Mittwoch");
+        QTest::newRow("5") << 5 << QByteArray("Donnerstag");
+        QTest::newRow("6") << 6 << QByteArray("Freitag");
+        QTest::newRow("7") << 7 << QByteArray("Samstag");
+        QTest::newRow("8") << 8 << QByteArray();
+        QTest::newRow("-1") << -1 << QByteArray();
+    }
+    void weekdayNameOfDay() {
+        QFETCH(int, dayOfWeek);
+        QFETCH(QByteArray, name);
+        QCOMPARE(WeekdayNameOfDay(dayOfWeek), text(name));
+    }
+
+    void emptyRecordReadsAsDayZero() {
+        const THaushalt record;
+        for (int person = 1; person <= PersonCount; ++person) {
+            QVERIFY(PersonName(record, person).empty());
+            QCOMPARE(PersonBirthDate(record, person), 0.0);
+        }
+        QCOMPARE(record.HochDatum, 0.0);
+        QCOMPARE(record.Warnen, false);
+        QCOMPARE(record.Voraus, 0);
+        QCOMPARE(FormatDateTime("dd.mm.yyyy", record.Datum1), std::string("30.12.1899"));
+        QCOMPARE(WeekdayName(record.HochDatum), std::string("Samstag"));
+    }
+
+    void formatDateTime_data() {
+        QTest::addColumn<QByteArray>("pattern");
+        QTest::addColumn<double>("date");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("long 2000")
+            << QByteArray("d. mmmm yyyy") << 36526.0 << QByteArray("1. Januar 2000");
+        QTest::newRow("month 2000")
+            << QByteArray("mmmm yyyy") << 36526.0 << QByteArray("Januar 2000");
+        QTest::newRow("short 2000")
+            << QByteArray("dd.mm.yyyy") << 36526.0 << QByteArray("01.01.2000");
+        QTest::newRow("long 2024")
+            << QByteArray("d. mmmm yyyy") << 45356.0 << QByteArray("5. März 2024");
+        QTest::newRow("month 2024")
+            << QByteArray("mmmm yyyy") << 45356.0 << QByteArray("März 2024");
+        QTest::newRow("short 2024")
+            << QByteArray("dd.mm.yyyy") << 45356.0 << QByteArray("05.03.2024");
+        QTest::newRow("day 0") << QByteArray("dd.mm.yyyy") << 0.0 << QByteArray("30.12.1899");
+        QTest::newRow("year padded")
+            << QByteArray("dd.mm.yyyy") << -693593.0 << QByteArray("01.01.0001");
+        QTest::newRow("long year 1")
+            << QByteArray("d. mmmm yyyy") << -693593.0 << QByteArray("1. Januar 0001");
+        QTest::newRow("last day") << QByteArray("d. mmmm yyyy") << 2958465.0
+                                  << QByteArray("31. Dezember 9999");
+        QTest::newRow("December") << QByteArray("mmmm yyyy") << 2958465.0
+                                  << QByteArray("Dezember 9999");
+    }
+    void formatDateTime() {
+        QFETCH(QByteArray, pattern);
+        QFETCH(double, date);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(FormatDateTime(text(pattern), date), text(expected));
+    }
+
+    void monthNames() {
+        const char *names[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                               "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
+        for (unsigned month = 1; month <= 12; ++month)
+            QCOMPARE(FormatDateTime("mmmm", EncodeDate(2023, month, 1)),
+                     std::string(names[month - 1]));
+    }
+
+    void dateFollowsTheClock() {
+        const testing::FixedToday today(2024, 3, 5);
+        QCOMPARE(Date(), 45356.0);
+        QCOMPARE(CurrentYear(), 2024);
+    }
+
+    void strToDate_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("currentYear");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("expected");
+        auto good = [](const char *name, const char *input, int year, double expected) {
+            QTest::newRow(name) << QByteArray(input) << year << true << expected;
+        };
+        auto bad = [](const char *name, const char *input, int year = 2024) {
+            QTest::newRow(name) << QByteArray(input) << year << false << 0.0;
+        };
+        good("full", "05.03.2024", 2024, 45356);
+        good("leading blank", " 05.03.2024", 2024, 45356);
+        good("single digits", "5.3.2024", 2024, 45356);
+        good("blanks everywhere", "  5 . 3 . 2024  ", 2024, 45356);
+        good("settings field with short day", " 5 .3 .2024", 2024, 45356);
+        good("leap day", "29.02.2024", 2024, 45351);
+        good("leap century", "29.02.2000", 2024, 36585);
+        good("trailing separator", "05.03.2024.", 2024, 45356);
+        good("trailing separator and blanks", "05.03.2024 . ", 2024, 45356);
+        good("leading zeros", "0000000005.0003.02024", 2024, 45356);
+        good("two numbers", "05.03", 2024, 45356);
+        good("two numbers, trailing blank", "05.03 ", 2024, 45356);
+        good("two numbers, leap day in leap year", "29.02", 2024, 45351);
+        good("two-digit year", "05.03.24", 2024, 45356);
+        good("two-digit year ahead", "05.03.70", 2024, 62157);
+        good("two-digit year 99", "05.03.99", 2099, 72749);
+        good("two-digit year, last century", "05.03.24", 1999, 8831);
+        good("year 0", "1.1.0", 2024, 36526);
+        good("year 1 is 2001", "1.1.1", 2024, 36892);
+        good("year 100 stays", "1.1.100", 2024, -657434);
+        good("year 0001 is 2001", "1.1.0001", 2024, 36892);
+        good("year 0100", "1.1.0100", 2024, -657434);
+        good("last day", "31.12.9999", 2024, 2958465);
+        bad("trailing separator without year", "05.03.");
+        bad("two trailing separators", "05.03.2024..");
+        bad("fifth year digit", "05.03.20245");
+        bad("fifth digit after zeros", "05.03.0010000");
+        bad("empty", "");
+        bad("blanks only", "   ");
+        bad("emptied date field", "  .  .    ");
+        bad("29 Feb common year", "29.02.2023");
+        bad("31 April", "31.04.2024");
+        bad("month 13", "05.13.2024");
+        bad("day 0", "00.03.2024");
+        bad("month 0", "05.00.2024");
+        bad("day above 255", "257.01.2024");
+        bad("month above 255", "05.256.2024");
+        bad("29 Feb 1900", "29.02.1900");
+        bad("two numbers, leap day in common year", "29.02", 2023);
+        bad("one number", "05");
+        bad("one number and separator", "5.");
+        bad("leading separator", ".5.3.2024");
+        bad("other separator", "05/03/2024");
+        bad("sign", "+5.3.2024");
+        bad("letter after", "05.03.2024x");
+        bad("number after", "05.03.2024 1");
+        bad("letter before", "x05.03.2024");
+        bad("tab", "\t05.03.2024");
+        bad("four numbers", "05.03.2024.1");
+        bad("umlaut", "05.03.2024ä");
+    }
+    void strToDate() {
+        QFETCH(QByteArray, input);
+        QFETCH(int, currentYear);
+        QFETCH(bool, valid);
+        QFETCH(double, expected);
+        const testing::FixedToday today(currentYear, 6, 1);
+        const std::string source = text(input);
+        if (valid) {
+            QCOMPARE(StrToDate(source), expected);
+            return;
+        }
+        try {
+            StrToDate(source);
+            QFAIL("no error");
+        } catch (const EConvertError &error) {
+            QCOMPARE(std::string(error.what()), "'" + source + "' ist kein gültiges Datum");
+        }
+    }
+
+    void strToDateMessageNamesTheWholeText() {
+        try {
+            StrToDate("05.03.");
+            QFAIL("no error");
+        } catch (const EConvertError &error) {
+            QCOMPARE(std::string(error.what()), std::string("'05.03.' ist kein gültiges Datum"));
+        }
+        try {
+            StrToDate("");
+            QFAIL("no error");
+        } catch (const EConvertError &error) {
+            QCOMPARE(std::string(error.what()), std::string("'' ist kein gültiges Datum"));
+        }
+    }
+
+    void strToDateFieldOrder_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QByteArray>("threeNumbers");
+        QTest::addColumn<QByteArray>("twoNumbers");
+        QTest::newRow("day first")
+            << QByteArray("dd.mm.yy") << QByteArray("05.03.2024") << QByteArray("05.03");
+        QTest::newRow("upper case")
+            << QByteArray("DD.MM.YYYY") << QByteArray("05.03.2024") << QByteArray("05.03");
+        QTest::newRow("month first")
+            << QByteArray("m/d/yy") << QByteArray("03.05.2024") << QByteArray("03.05");
+        QTest::newRow("year first")
+            << QByteArray("yyyy-mm-dd") << QByteArray("2024.03.05") << QByteArray("03.05");
+    }
+    void strToDateFieldOrder() {
+        QFETCH(QByteArray, format);
+        QFETCH(QByteArray, threeNumbers);
+        QFETCH(QByteArray, twoNumbers);
+        const ShortDateFormatScope scope(text(format));
+        const testing::FixedToday today(2024, 1, 1);
+        QCOMPARE(StrToDate(text(threeNumbers)), 45356.0);
+        QCOMPARE(StrToDate(text(twoNumbers)), 45356.0);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDateModel)
+#include "tst_datemodel.moc"
