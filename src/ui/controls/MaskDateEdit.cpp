@@ -1,0 +1,98 @@
+#include "ui/controls/MaskDateEdit.h"
+
+#include "ui/ErrorGuard.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+namespace dorun::ui {
+
+namespace {
+
+// Qt's mask for " !90/90/0000;1;_": in Qt's notation "0" is an optional digit and "9" a
+// required one; the blank and the separators are literals and part of the text.
+const QString QtInputMask = QStringLiteral(" 09.09.9999;_");
+constexpr QChar EmptyPosition = u'_';
+
+// What each of the eleven positions holds.
+enum class Position { Literal, OptionalDigit, RequiredDigit };
+constexpr Position Layout[MaskDateEdit::Length] = {
+    Position::Literal,       Position::OptionalDigit, Position::RequiredDigit,
+    Position::Literal,       Position::OptionalDigit, Position::RequiredDigit,
+    Position::Literal,       Position::RequiredDigit, Position::RequiredDigit,
+    Position::RequiredDigit, Position::RequiredDigit};
+constexpr char Literals[MaskDateEdit::Length + 1] = "   .  .    ";
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+MaskDateEdit::MaskDateEdit(QWidget *parent) : QLineEdit(parent) {
+    setInputMask(QtInputMask);
+    setAccessibleName(QStringLiteral("Datum"));
+}
+
+QString MaskDateEdit::maskedText() const {
+    // displayText() keeps every position (text() drops the empty ones); an empty position
+    // shows the blank character and reads as a blank.
+    QString shown = displayText();
+    shown.replace(EmptyPosition, u' ');
+    return shown;
+}
+
+void MaskDateEdit::setMaskedText(const QString &text) {
+    // Qt's mask takes a blank in a digit position as an empty position, but would shift
+    // other characters to the next position that accepts them: keep every position in place.
+    QString filled = QString::fromLatin1(Literals);
+    for (int i = 0; i < Length; ++i)
+        if (Layout[i] != Position::Literal && i < text.size() && isDigit(text[i]))
+            filled[i] = text[i];
+    setText(filled);
+}
+
+bool MaskDateEdit::requiredPositionsFilled() const {
+    const QString shown = displayText();
+    for (int i = 0; i < Length; ++i)
+        if (Layout[i] == Position::RequiredDigit && !isDigit(shown[i]))
+            return false;
+    return true;
+}
+
+void MaskDateEdit::focusInEvent(QFocusEvent *event) {
+    // Taking the focus back after a failed check keeps the text Escape brings back.
+    if (!retakingFocus_)
+        textAtFocus_ = maskedText();
+    QLineEdit::focusInEvent(event);
+}
+
+void MaskDateEdit::focusOutEvent(QFocusEvent *event) {
+    QLineEdit::focusOutEvent(event);
+    // Only a move to another control of the window is leaving the field; another window
+    // (the error box among them) taking the activation is not.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
+    Guarded([this] { checkOnLeaving(); });
+}
+
+void MaskDateEdit::checkOnLeaving() {
+    if (!isModified() || requiredPositionsFilled())
+        return;
+    QApplication::beep();
+    retakingFocus_ = true;
+    setFocus(Qt::OtherFocusReason);
+    retakingFocus_ = false;
+    throw EDBEditError();
+}
+
+void MaskDateEdit::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (isModified())
+            setMaskedText(textAtFocus_);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace dorun::ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "household/Errors.h"
+
+#include <QLineEdit>
+#include <QString>
+
+namespace dorun::ui {
+
+// The field's own check failed: a required position was left empty.
+class EDBEditError : public DorunError {
+  public:
+    EDBEditError()
+        : DorunError("Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um die Änderungen "
+                     "rückgängig zu machen") {}
+};
+
+// The masked date field " !90/90/0000;1;_": eleven positions, a fixed blank, the day and the
+// month in two digits each (the first optional), the year in four digits, separated by a
+// fixed ".". Only digits can be typed; an empty position shows as "_" and reads as a blank.
+// Leaving the field after a change with a required position empty beeps, reports the error
+// and keeps the focus; Escape brings back the text the field had when it got the focus.
+class MaskDateEdit : public QLineEdit {
+    Q_OBJECT
+
+  public:
+    static constexpr int Length = 11;
+
+    explicit MaskDateEdit(QWidget *parent = nullptr);
+
+    // The eleven characters: the fixed blank, digits and separators, a blank for every empty
+    // position.
+    QString maskedText() const;
+    // Fills every position from the text's character at the same place; a position whose
+    // character is not a digit stays empty. Not a change by the user.
+    void setMaskedText(const QString &text);
+
+    // True when every required position holds a digit.
+    bool requiredPositionsFilled() const;
+
+  protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    // Beeps, takes the focus back and throws EDBEditError when the user changed the field
+    // and left a required position empty.
+    void checkOnLeaving();
+
+    QString textAtFocus_;
+    bool retakingFocus_ = false;
+};
+
+} // namespace dorun::ui

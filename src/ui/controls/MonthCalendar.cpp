@@ -1,0 +1,226 @@
+#include "ui/controls/MonthCalendar.h"
+
+#include "household/Errors.h"
+#include "ui/ErrorGuard.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+
+#include <array>
+
+namespace dorun::ui {
+
+namespace {
+
+using namespace std::chrono;
+
+// The abbreviated weekday names of the German regional settings, Sunday first.
+constexpr std::array<const char *, MonthCalendar::Columns> WeekdayHeadings = {
+    "So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+
+int yearOf(const year_month_day &date) { return static_cast<int>(date.year()); }
+unsigned monthOf(const year_month_day &date) { return static_cast<unsigned>(date.month()); }
+unsigned dayOf(const year_month_day &date) { return static_cast<unsigned>(date.day()); }
+
+unsigned lastDayOf(int y, unsigned m) {
+    return static_cast<unsigned>(year_month_day_last{year{y} / month{m} / last}.day());
+}
+
+} // namespace
+
+MonthCalendar::MonthCalendar(QWidget *parent) : QWidget(parent), date_(DecodeDate(Date())) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAccessibleName(QStringLiteral("Monatskalender"));
+    setAccessibleDescription(QString::fromStdString(FormatDateTime("d. mmmm yyyy", Date())));
+}
+
+TDateTime MonthCalendar::CalendarDate() const { return FromSysDays(sys_days{date_}); }
+
+void MonthCalendar::setCalendarDate(TDateTime date) {
+    if (!(date >= MinDateTime && date < MaxDateTime + 1))
+        throw EConvertError(DateEncodingError);
+    store(DecodeDate(date));
+}
+
+void MonthCalendar::PrevMonth() {
+    int y = yearOf(date_);
+    unsigned m = monthOf(date_) - 1;
+    if (m == 0) {
+        m = 12;
+        --y;
+    }
+    moveTo(y, m, y >= 1 ? std::min(dayOf(date_), lastDayOf(y, m)) : dayOf(date_));
+}
+
+void MonthCalendar::NextMonth() {
+    int y = yearOf(date_);
+    unsigned m = monthOf(date_) + 1;
+    if (m == 13) {
+        m = 1;
+        ++y;
+    }
+    moveTo(y, m, y <= 9999 ? std::min(dayOf(date_), lastDayOf(y, m)) : dayOf(date_));
+}
+
+void MonthCalendar::PrevYear() {
+    if (yearOf(date_) <= 1)
+        return;
+    if (monthOf(date_) == 2 && dayOf(date_) == 29)
+        moveTo(yearOf(date_), 2, 28);
+    moveTo(yearOf(date_) - 1, monthOf(date_), dayOf(date_));
+}
+
+void MonthCalendar::NextYear() {
+    // Fails before the 29 February step, so that a failing move changes nothing.
+    if (yearOf(date_) >= 9999)
+        throw EConvertError(DateEncodingError);
+    if (monthOf(date_) == 2 && dayOf(date_) == 29)
+        moveTo(yearOf(date_), 2, 28);
+    moveTo(yearOf(date_) + 1, monthOf(date_), dayOf(date_));
+}
+
+void MonthCalendar::moveTo(int y, unsigned m, unsigned d) {
+    store(DecodeDate(EncodeDate(y, m, d)));
+}
+
+void MonthCalendar::store(year_month_day date) {
+    date_ = date;
+    setAccessibleDescription(
+        QString::fromStdString(FormatDateTime("d. mmmm yyyy", CalendarDate())));
+    update();
+    emit changed(this);
+}
+
+int MonthCalendar::firstDayColumn() const {
+    return static_cast<int>(weekday{sys_days{date_.year() / date_.month() / 1}}.c_encoding());
+}
+
+unsigned MonthCalendar::daysInShownMonth() const {
+    return lastDayOf(yearOf(date_), monthOf(date_));
+}
+
+unsigned MonthCalendar::selectedDay() const { return dayOf(date_); }
+
+std::optional<unsigned> MonthCalendar::dayAt(int column, int row) const {
+    if (column < 0 || column >= Columns || row < 1 || row >= Rows)
+        return std::nullopt;
+    const int day = (row - 1) * Columns + column - firstDayColumn() + 1;
+    if (day < 1 || day > static_cast<int>(daysInShownMonth()))
+        return std::nullopt;
+    return static_cast<unsigned>(day);
+}
+
+std::optional<unsigned> MonthCalendar::dayAt(QPoint position) const {
+    for (int row = 1; row < Rows; ++row)
+        for (int column = 0; column < Columns; ++column)
+            if (cellRect(column, row).contains(position))
+                return dayAt(column, row);
+    return std::nullopt;
+}
+
+QRect MonthCalendar::cellRect(int column, int row) const {
+    // The cells share the whole area; the edges fall on whole pixels.
+    const int left = column * width() / Columns;
+    const int right = (column + 1) * width() / Columns;
+    const int top = row * height() / Rows;
+    const int bottom = (row + 1) * height() / Rows;
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QPoint MonthCalendar::cellOfDay(unsigned day) const {
+    const int index = firstDayColumn() + static_cast<int>(day) - 1;
+    return QPoint(index % Columns, 1 + index / Columns);
+}
+
+QRect MonthCalendar::dayCellRect(unsigned day) const {
+    const QPoint cell = cellOfDay(day);
+    return cellRect(cell.x(), cell.y());
+}
+
+QSize MonthCalendar::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return QSize(Columns * (metrics.horizontalAdvance(QStringLiteral("00")) + 12),
+                 Rows * (metrics.height() + 2));
+}
+
+void MonthCalendar::pickDay(unsigned day) {
+    if (day == selectedDay())
+        return;
+    moveTo(yearOf(date_), monthOf(date_), day);
+}
+
+void MonthCalendar::mousePressEvent(QMouseEvent *event) {
+    Guarded([&] {
+        if (event->button() != Qt::LeftButton)
+            return QWidget::mousePressEvent(event);
+        setFocus(Qt::MouseFocusReason);
+        if (const auto day = dayAt(event->position().toPoint()))
+            pickDay(*day);
+    });
+}
+
+void MonthCalendar::keyPressEvent(QKeyEvent *event) {
+    Guarded([&] {
+        const QPoint selected = cellOfDay(selectedDay());
+        int column = selected.x();
+        int row = selected.y();
+        switch (event->key()) {
+        case Qt::Key_Left:
+            --column;
+            break;
+        case Qt::Key_Right:
+            ++column;
+            break;
+        case Qt::Key_Up:
+            --row;
+            break;
+        case Qt::Key_Down:
+            ++row;
+            break;
+        default:
+            return QWidget::keyPressEvent(event);
+        }
+        // Like a grid: the selection stays in its row or column and never lands on an empty
+        // cell or a heading.
+        if (const auto day = dayAt(column, row))
+            pickDay(*day);
+    });
+}
+
+void MonthCalendar::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    const QPalette &colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Base));
+
+    painter.setPen(colours.color(QPalette::Mid));
+    for (int column = 1; column < Columns; ++column)
+        painter.drawLine(cellRect(column, 0).topLeft(), cellRect(column, Rows - 1).bottomLeft());
+    for (int row = 1; row < Rows; ++row)
+        painter.drawLine(cellRect(0, row).topLeft(), cellRect(Columns - 1, row).topRight());
+
+    painter.setPen(colours.color(QPalette::Text));
+    for (int column = 0; column < Columns; ++column)
+        painter.drawText(cellRect(column, 0), Qt::AlignCenter, WeekdayHeadings[column]);
+
+    const unsigned days = daysInShownMonth();
+    for (unsigned day = 1; day <= days; ++day) {
+        const QRect cell = dayCellRect(day);
+        const bool isSelected = day == selectedDay();
+        if (isSelected)
+            painter.fillRect(cell.adjusted(1, 1, 0, 0), colours.color(QPalette::Highlight));
+        painter.setPen(colours.color(isSelected ? QPalette::HighlightedText : QPalette::Text));
+        painter.drawText(cell, Qt::AlignCenter, QString::number(day));
+        if (isSelected && hasFocus()) {
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = cell.adjusted(2, 2, -1, -1);
+            option.backgroundColor = colours.color(QPalette::Highlight);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        }
+    }
+}
+
+} // namespace dorun::ui

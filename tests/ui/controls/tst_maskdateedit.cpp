@@ -1,0 +1,153 @@
+#include "ui/controls/MaskDateEdit.h"
+
+#include "TestSupport.h"
+#include "ui/ErrorGuard.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using dorun::ui::MaskDateEdit;
+
+namespace {
+const QString FieldError = QStringLiteral("Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um "
+                                          "die Änderungen rückgängig zu machen.");
+}
+
+class TestMaskDateEdit : public QObject {
+    Q_OBJECT
+
+    dorun::testing::RecordingMessageBoxes boxes;
+    std::unique_ptr<QWidget> window;
+    MaskDateEdit *field = nullptr;
+    QLineEdit *other = nullptr;
+
+    QStringList shownErrors() const {
+        QStringList texts;
+        for (const auto &box : boxes.shown) {
+            if (box.kind == dorun::MessageKind::Error && box.caption == "Dorun")
+                texts << QString::fromStdString(box.text);
+        }
+        return texts;
+    }
+
+    // The field with the focus, showing the given text, not yet changed by the user.
+    void focusFieldWith(const QString &text) {
+        other->setFocus(Qt::OtherFocusReason);
+        field->setMaskedText(text);
+        field->setFocus(Qt::TabFocusReason);
+        QVERIFY(field->hasFocus());
+    }
+
+    void leaveField() { other->setFocus(Qt::TabFocusReason); }
+
+  private slots:
+    void initTestCase() { dorun::ui::SetMessageBoxes(&boxes); }
+
+    void init() {
+        boxes.shown.clear();
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        field = new MaskDateEdit;
+        other = new QLineEdit;
+        layout->addWidget(field);
+        layout->addWidget(other);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void writingFillsEveryPosition_data() {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("full date") << " 05.03.2024"
+                                   << " 05.03.2024"
+                                   << " 05.03.2024";
+        QTest::newRow("blank in the day") << " 5 .03.2024"
+                                          << " 5_.03.2024"
+                                          << " 5 .03.2024";
+        QTest::newRow("two-digit year") << " 05.03.24  "
+                                        << " 05.03.24__"
+                                        << " 05.03.24  ";
+        QTest::newRow("empty field") << "   .  .    "
+                                     << " __.__.____"
+                                     << "   .  .    ";
+        QTest::newRow("empty positions as shown") << " 5_.3_.2024"
+                                                  << " 5_.3_.2024"
+                                                  << " 5 .3 .2024";
+        QTest::newRow("letters stay empty") << " 1a.03.2024"
+                                            << " 1_.03.2024"
+                                            << " 1 .03.2024";
+    }
+
+    void writingFillsEveryPosition() {
+        QFETCH(QString, written);
+        QFETCH(QString, shown);
+        QFETCH(QString, read);
+        field->setMaskedText(written);
+        QCOMPARE(field->displayText(), shown);
+        QCOMPARE(field->maskedText(), read);
+        QCOMPARE(field->maskedText().size(), MaskDateEdit::Length);
+        QVERIFY(!field->isModified());
+    }
+
+    void typingTakesDigitsOnlyAndSkipsTheSeparators() {
+        focusFieldWith("   .  .    ");
+        field->setCursorPosition(0);
+        QTest::keyClicks(field, "0a5x03-2024");
+        QCOMPARE(field->maskedText(), QStringLiteral(" 05.03.2024"));
+        QVERIFY(field->isModified());
+        QTest::keyClicks(field, "1");
+        QCOMPARE(field->maskedText().size(), MaskDateEdit::Length);
+    }
+
+    void leavingWithARequiredPositionEmptyFailsAndKeepsTheFocus() {
+        focusFieldWith(" 05.03.2024");
+        field->setCursorPosition(MaskDateEdit::Length);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->maskedText(), QStringLiteral(" 05.03.202 "));
+        leaveField();
+        QCOMPARE(shownErrors(), QStringList{FieldError});
+        QVERIFY(field->hasFocus());
+        QCOMPARE(QApplication::focusWidget(), field);
+
+        // Escape brings back the text it had when it got the focus; then it may be left.
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(field->maskedText(), QStringLiteral(" 05.03.2024"));
+        leaveField();
+        QCOMPARE(shownErrors().size(), 1);
+        QVERIFY(other->hasFocus());
+    }
+
+    void emptyOptionalPositionsPassTheCheck() {
+        focusFieldWith(" 05.03.2024");
+        field->setCursorPosition(1);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QCOMPARE(field->maskedText(), QStringLiteral("  5.03.2024"));
+        leaveField();
+        QVERIFY(shownErrors().isEmpty());
+        QVERIFY(other->hasFocus());
+    }
+
+    void anUnchangedFieldIsNotChecked() {
+        focusFieldWith("   .  .    ");
+        leaveField();
+        QVERIFY(shownErrors().isEmpty());
+        QVERIFY(other->hasFocus());
+    }
+
+    void escapeRestoresTheTextAtTheFocus() {
+        focusFieldWith(" 05.03.2024");
+        field->setCursorPosition(1);
+        QTest::keyClicks(field, "1207");
+        QCOMPARE(field->maskedText(), QStringLiteral(" 12.07.2024"));
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(field->maskedText(), QStringLiteral(" 05.03.2024"));
+        QVERIFY(!field->isModified());
+    }
+};
+
+QTEST_MAIN(TestMaskDateEdit)
+#include "tst_maskdateedit.moc"

@@ -1,0 +1,276 @@
+#include "ui/controls/MonthCalendar.h"
+
+#include "TestSupport.h"
+#include "household/Errors.h"
+#include "ui/ErrorGuard.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+using dorun::EncodeDate;
+using dorun::TDateTime;
+using dorun::ui::MonthCalendar;
+
+namespace {
+
+// Every change event as the receiver saw it: the sender and the date at that moment.
+struct ChangeLog {
+    std::vector<TDateTime> dates;
+    std::vector<MonthCalendar *> senders;
+    explicit ChangeLog(MonthCalendar &calendar) {
+        QObject::connect(&calendar, &MonthCalendar::changed, &calendar,
+                         [this](MonthCalendar *sender) {
+                             senders.push_back(sender);
+                             dates.push_back(sender->CalendarDate());
+                         });
+    }
+};
+
+enum class Move { PrevMonth, NextMonth, PrevYear, NextYear };
+
+void run(MonthCalendar &calendar, Move move) {
+    switch (move) {
+    case Move::PrevMonth:
+        return calendar.PrevMonth();
+    case Move::NextMonth:
+        return calendar.NextMonth();
+    case Move::PrevYear:
+        return calendar.PrevYear();
+    case Move::NextYear:
+        return calendar.NextYear();
+    }
+}
+
+using Dates = QList<double>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Move)
+
+class TestMonthCalendar : public QObject {
+    Q_OBJECT
+
+    dorun::testing::FixedToday today{2024, 3, 5};
+    dorun::testing::RecordingMessageBoxes boxes;
+
+    // A calendar of the window's size on the given date, shown, with no event recorded yet.
+    std::unique_ptr<MonthCalendar> calendarOn(TDateTime date) {
+        auto calendar = std::make_unique<MonthCalendar>();
+        calendar->resize(267, 112);
+        calendar->setCalendarDate(date);
+        calendar->show();
+        return calendar;
+    }
+
+  private slots:
+    void initTestCase() { dorun::ui::SetMessageBoxes(&boxes); }
+
+    void startsOnTodayWithoutChangeEvent() {
+        MonthCalendar calendar;
+        QCOMPARE(calendar.CalendarDate(), 45356.0);
+        QVERIFY(calendar.focusPolicy() & Qt::TabFocus);
+        QVERIFY(!calendar.accessibleName().isEmpty());
+    }
+
+    void everyWriteRaisesTheChangeAtOnceWithTheCalendarAsSender() {
+        auto calendar = calendarOn(45356);
+        ChangeLog log(*calendar);
+        calendar->setCalendarDate(45356); // the date it already has
+        QCOMPARE(log.dates, std::vector<TDateTime>{45356});
+        calendar->setCalendarDate(21947);
+        QCOMPARE(log.dates, (std::vector<TDateTime>{45356, 21947}));
+        QCOMPARE(log.senders, (std::vector<MonthCalendar *>(2, calendar.get())));
+        QCOMPARE(calendar->CalendarDate(), 21947.0);
+    }
+
+    void moves_data() {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<Move>("move");
+        QTest::addColumn<Dates>("events");
+        const auto d = [](int y, unsigned m, unsigned day) { return EncodeDate(y, m, day); };
+        QTest::newRow("NextMonth 31.01.2024")
+            << d(2024, 1, 31) << Move::NextMonth << Dates{d(2024, 2, 29)};
+        QTest::newRow("NextMonth 31.01.2023")
+            << d(2023, 1, 31) << Move::NextMonth << Dates{d(2023, 2, 28)};
+        QTest::newRow("PrevMonth 31.03.2024")
+            << d(2024, 3, 31) << Move::PrevMonth << Dates{d(2024, 2, 29)};
+        QTest::newRow("NextMonth 30.11.2024")
+            << d(2024, 11, 30) << Move::NextMonth << Dates{d(2024, 12, 30)};
+        QTest::newRow("NextMonth over the year")
+            << d(2024, 12, 31) << Move::NextMonth << Dates{d(2025, 1, 31)};
+        QTest::newRow("PrevMonth over the year")
+            << d(2024, 1, 15) << Move::PrevMonth << Dates{d(2023, 12, 15)};
+        QTest::newRow("NextYear 29.02.2024")
+            << d(2024, 2, 29) << Move::NextYear << Dates{d(2024, 2, 28), d(2025, 2, 28)};
+        QTest::newRow("PrevYear 29.02.2024")
+            << d(2024, 2, 29) << Move::PrevYear << Dates{d(2024, 2, 28), d(2023, 2, 28)};
+        QTest::newRow("NextYear 05.03.2024")
+            << d(2024, 3, 5) << Move::NextYear << Dates{d(2025, 3, 5)};
+        QTest::newRow("PrevYear in year 2") << d(2, 6, 1) << Move::PrevYear << Dates{d(1, 6, 1)};
+        QTest::newRow("PrevYear in year 1") << d(1, 6, 1) << Move::PrevYear << Dates{};
+        QTest::newRow("NextMonth to the last month")
+            << d(9999, 11, 30) << Move::NextMonth << Dates{d(9999, 12, 30)};
+        QTest::newRow("PrevMonth to the first month")
+            << d(1, 2, 28) << Move::PrevMonth << Dates{d(1, 1, 28)};
+    }
+
+    void moves() {
+        QFETCH(double, start);
+        QFETCH(Move, move);
+        QFETCH(Dates, events);
+        auto calendar = calendarOn(start);
+        ChangeLog log(*calendar);
+        run(*calendar, move);
+        QCOMPARE(log.dates, std::vector<TDateTime>(events.begin(), events.end()));
+        QCOMPARE(calendar->CalendarDate(), events.isEmpty() ? start : events.last());
+    }
+
+    void movesBeyondTheRangeFailAndKeepTheDate_data() {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<Move>("move");
+        QTest::newRow("NextMonth in December 9999") << EncodeDate(9999, 12, 31) << Move::NextMonth;
+        QTest::newRow("NextYear in 9999") << EncodeDate(9999, 1, 1) << Move::NextYear;
+        QTest::newRow("PrevMonth in January 0001") << EncodeDate(1, 1, 1) << Move::PrevMonth;
+    }
+
+    void movesBeyondTheRangeFailAndKeepTheDate() {
+        QFETCH(double, start);
+        QFETCH(Move, move);
+        auto calendar = calendarOn(start);
+        ChangeLog log(*calendar);
+        try {
+            run(*calendar, move);
+            QFAIL("the move did not fail");
+        } catch (const dorun::EConvertError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()),
+                     QStringLiteral("Ungültiges Argument für Datumskodierung"));
+        }
+        QVERIFY(log.dates.empty());
+        QCOMPARE(calendar->CalendarDate(), start);
+    }
+
+    void writingADateOutsideTheRangeFails() {
+        auto calendar = calendarOn(45356);
+        ChangeLog log(*calendar);
+        QVERIFY_THROWS_EXCEPTION(dorun::EConvertError,
+                                 calendar->setCalendarDate(dorun::MaxDateTime + 1));
+        QVERIFY_THROWS_EXCEPTION(dorun::EConvertError,
+                                 calendar->setCalendarDate(dorun::MinDateTime - 1));
+        QVERIFY(log.dates.empty());
+        QCOMPARE(calendar->CalendarDate(), 45356.0);
+        calendar->setCalendarDate(dorun::MaxDateTime);
+        calendar->setCalendarDate(dorun::MinDateTime);
+        QCOMPARE(log.dates, (std::vector<TDateTime>{dorun::MaxDateTime, dorun::MinDateTime}));
+    }
+
+    void gridSharesTheAreaSevenBySeven() {
+        auto calendar = calendarOn(45356);
+        QCOMPARE(calendar->cellRect(0, 0).topLeft(), QPoint(0, 0));
+        QCOMPARE(calendar->cellRect(6, 6).bottomRight(), calendar->rect().bottomRight());
+        QCOMPARE(calendar->cellRect(3, 0).height(), 16);
+        QCOMPARE(calendar->cellRect(1, 1).left(), calendar->cellRect(0, 1).right() + 1);
+    }
+
+    // Day 1 sits in the first day row under its weekday (Sunday first); the cells before it
+    // and after the month's last day are empty, the heading row is not a day.
+    void clicksPickOnlyDaysOfTheShownMonth_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<int>("month");
+        QTest::addColumn<int>("firstColumn");
+        QTest::addColumn<int>("days");
+        QTest::newRow("March 2024 starts on Friday") << 2024 << 3 << 5 << 31;
+        QTest::newRow("September 2024 starts on Sunday") << 2024 << 9 << 0 << 30;
+        QTest::newRow("February 2026 starts on Sunday") << 2026 << 2 << 0 << 28;
+        QTest::newRow("June 2024 starts on Saturday") << 2024 << 6 << 6 << 30;
+    }
+
+    void clicksPickOnlyDaysOfTheShownMonth() {
+        QFETCH(int, year);
+        QFETCH(int, month);
+        QFETCH(int, firstColumn);
+        QFETCH(int, days);
+        const unsigned m = static_cast<unsigned>(month);
+        auto calendar = calendarOn(EncodeDate(year, m, 15));
+        ChangeLog log(*calendar);
+        const auto click = [&](int column, int row) {
+            QTest::mouseClick(calendar.get(), Qt::LeftButton, {},
+                              calendar->cellRect(column, row).center());
+        };
+        for (int column = 0; column < MonthCalendar::Columns; ++column)
+            click(column, 0);
+        if (firstColumn > 0)
+            click(firstColumn - 1, 1);
+        const int afterLast = firstColumn + days;
+        click(afterLast % 7, 1 + afterLast / 7);
+        QVERIFY(log.dates.empty());
+
+        click(firstColumn, 1);
+        const int last = firstColumn + days - 1;
+        click(last % 7, 1 + last / 7);
+        QCOMPARE(log.dates,
+                 (std::vector<TDateTime>{EncodeDate(year, m, 1),
+                                         EncodeDate(year, m, static_cast<unsigned>(days))}));
+    }
+
+    void clickingTheSelectedDayRaisesNothing() {
+        auto calendar = calendarOn(45356);
+        calendar->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(calendar.get()));
+        ChangeLog log(*calendar);
+        QTest::mouseClick(calendar.get(), Qt::LeftButton, {}, calendar->dayCellRect(5).center());
+        QVERIFY(log.dates.empty());
+        QVERIFY(calendar->hasFocus());
+    }
+
+    // From 5 March 2024 (Tuesday, first day row), 1 March (Friday, first row) and
+    // 31 March (Sunday, last row).
+    void arrowKeysMoveWithinTheMonth_data() {
+        QTest::addColumn<int>("startDay");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("newDay"); // 0: nothing happens
+        QTest::newRow("5 left") << 5 << int(Qt::Key_Left) << 4;
+        QTest::newRow("5 right") << 5 << int(Qt::Key_Right) << 6;
+        QTest::newRow("5 down") << 5 << int(Qt::Key_Down) << 12;
+        QTest::newRow("5 up to the headings") << 5 << int(Qt::Key_Up) << 0;
+        QTest::newRow("12 up") << 12 << int(Qt::Key_Up) << 5;
+        QTest::newRow("1 left to an empty cell") << 1 << int(Qt::Key_Left) << 0;
+        QTest::newRow("2 right at the row's end") << 2 << int(Qt::Key_Right) << 0;
+        QTest::newRow("31 left at the row's start") << 31 << int(Qt::Key_Left) << 0;
+        QTest::newRow("31 right to an empty cell") << 31 << int(Qt::Key_Right) << 0;
+        QTest::newRow("31 down below the grid") << 31 << int(Qt::Key_Down) << 0;
+        QTest::newRow("29 down to an empty cell") << 29 << int(Qt::Key_Down) << 0;
+    }
+
+    void arrowKeysMoveWithinTheMonth() {
+        QFETCH(int, startDay);
+        QFETCH(int, key);
+        QFETCH(int, newDay);
+        auto calendar = calendarOn(EncodeDate(2024, 3, static_cast<unsigned>(startDay)));
+        ChangeLog log(*calendar);
+        QTest::keyClick(calendar.get(), static_cast<Qt::Key>(key));
+        if (newDay == 0)
+            QVERIFY(log.dates.empty());
+        else
+            QCOMPARE(log.dates,
+                     std::vector<TDateTime>{EncodeDate(2024, 3, static_cast<unsigned>(newDay))});
+    }
+
+    void paintsTheSelectedDayHighlighted() {
+        auto calendar = calendarOn(45356);
+        const QImage image = calendar->grab().toImage();
+        const QColor highlight = calendar->palette().color(QPalette::Highlight);
+        const QColor base = calendar->palette().color(QPalette::Base);
+        const auto colourNearCorner = [&](QRect cell) {
+            return image.pixelColor(cell.topLeft() + QPoint(3, 3));
+        };
+        QCOMPARE(colourNearCorner(calendar->dayCellRect(5)), highlight);
+        QCOMPARE(colourNearCorner(calendar->dayCellRect(6)), base);
+        calendar->setCalendarDate(45357);
+        const QImage after = calendar->grab().toImage();
+        QCOMPARE(after.pixelColor(calendar->dayCellRect(6).topLeft() + QPoint(3, 3)), highlight);
+    }
+};
+
+QTEST_MAIN(TestMonthCalendar)
+#include "tst_monthcalendar.moc"
