@@ -1,0 +1,106 @@
+// The anniversary reminder: when it speaks, what it says, and the wedding on 29 February.
+#include "household/DateModel.h"
+#include "household/Haushalt.h"
+#include "household/Reminder.h"
+
+#include "TestSupport.h"
+
+#include <QTest>
+
+using namespace dorun;
+using namespace dorun::testing;
+
+class TestReminder : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void reminder_data() {
+        QTest::addColumn<QDate>("wedding"); // invalid: no wedding date stored (day 0)
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("voraus");
+        QTest::addColumn<QString>("expected"); // empty: no message
+        const QDate june12(1990, 6, 12);
+        auto row = [](const char *name, QDate wedding, QDate today, int voraus,
+                      const char *expected) {
+            QTest::newRow(name) << wedding << today << voraus << QString::fromUtf8(expected);
+        };
+        row("on the day, lead 0", june12, {2024, 6, 12}, 0,
+            "Ihr habt heute Euren 34. Hochzeitstag!");
+        row("on the day, lead 400", june12, {2024, 6, 12}, 400,
+            "Ihr habt heute Euren 34. Hochzeitstag!");
+        row("one day before, lead 1", june12, {2024, 6, 11}, 1,
+            "Ihr habt in 1 Tagen Euren 34. Hochzeitstag!");
+        row("one day before, lead 0", june12, {2024, 6, 11}, 0, "");
+        row("day after, lead 364", june12, {2024, 6, 13}, 364,
+            "Ihr habt in 364 Tagen Euren 35. Hochzeitstag!");
+        row("day after, lead 363", june12, {2024, 6, 13}, 363, "");
+        row("day after across a leap day", june12, {2023, 6, 13}, 365,
+            "Ihr habt in 365 Tagen Euren 34. Hochzeitstag!");
+        row("across a leap day, lead 364", june12, {2023, 6, 13}, 364, "");
+        row("negative lead, on the day", june12, {2024, 6, 12}, -1, "");
+        row("negative lead, lowest", june12, {2024, 6, 12}, std::numeric_limits<int>::min(), "");
+        row("largest lead", june12, {2024, 1, 1}, std::numeric_limits<int>::max(),
+            "Ihr habt in 163 Tagen Euren 34. Hochzeitstag!");
+        row("1 January, seen on 31 December", QDate(1990, 1, 1), {2024, 12, 31}, 1,
+            "Ihr habt in 1 Tagen Euren 35. Hochzeitstag!");
+        row("31 December on the day", QDate(1990, 12, 31), {2024, 12, 31}, 0,
+            "Ihr habt heute Euren 34. Hochzeitstag!");
+        row("no wedding date stored", QDate(), {2024, 3, 5}, 300,
+            "Ihr habt in 300 Tagen Euren 125. Hochzeitstag!");
+        row("wedding later this year", QDate(2024, 6, 12), {2024, 6, 11}, 1,
+            "Ihr habt in 1 Tagen Euren 0. Hochzeitstag!");
+        row("wedding in a later year", QDate(2030, 6, 12), {2024, 6, 11}, 1,
+            "Ihr habt in 1 Tagen Euren -6. Hochzeitstag!");
+        // A wedding on 29 February: 28 February stands for it in common years.
+        const QDate leapDay(2000, 2, 29);
+        row("29.02., common year, day before 28.02.", leapDay, {2023, 2, 27}, 1,
+            "Ihr habt in 1 Tagen Euren 23. Hochzeitstag!");
+        row("29.02., common year, on 28.02.", leapDay, {2023, 2, 28}, 0,
+            "Ihr habt heute Euren 23. Hochzeitstag!");
+        row("29.02., common year, 01.03. looks to the leap year", leapDay, {2023, 3, 1}, 365,
+            "Ihr habt in 365 Tagen Euren 24. Hochzeitstag!");
+        row("29.02., common year, 01.03., lead 364", leapDay, {2023, 3, 1}, 364, "");
+        row("29.02., leap year, on 28.02.", leapDay, {2024, 2, 28}, 1,
+            "Ihr habt in 1 Tagen Euren 24. Hochzeitstag!");
+        row("29.02., leap year, on the day", leapDay, {2024, 2, 29}, 0,
+            "Ihr habt heute Euren 24. Hochzeitstag!");
+        row("29.02., leap year, 01.03. looks to a common year", leapDay, {2024, 3, 1}, 364,
+            "Ihr habt in 364 Tagen Euren 25. Hochzeitstag!");
+        row("29.02., century year 2100 is common", leapDay, {2100, 2, 28}, 0,
+            "Ihr habt heute Euren 100. Hochzeitstag!");
+        row("29.02., 31 December before a common year", leapDay, {2022, 12, 31}, 59,
+            "Ihr habt in 59 Tagen Euren 23. Hochzeitstag!");
+    }
+    void reminder() {
+        QFETCH(QDate, wedding);
+        QFETCH(QDate, today);
+        QFETCH(int, voraus);
+        QFETCH(QString, expected);
+        const FixedToday fixed(today.year(), unsigned(today.month()), unsigned(today.day()));
+        ShortDateFormat = "dd.mm.yy";
+        Haushalt = THaushalt{};
+        if (wedding.isValid())
+            Haushalt.HochDatum =
+                EncodeDate(wedding.year(), unsigned(wedding.month()), unsigned(wedding.day()));
+        Haushalt.Voraus = voraus;
+        Haushalt.Warnen = true;
+        const THaushalt before = Haushalt;
+
+        RecordingMessageBoxes boxes;
+        AnniversaryReminder(boxes);
+
+        if (expected.isEmpty()) {
+            QVERIFY(boxes.shown.empty());
+        } else {
+            QCOMPARE(boxes.shown.size(), std::size_t(1));
+            QCOMPARE(boxes.shown[0].kind, MessageKind::Information);
+            QCOMPARE(QString::fromStdString(boxes.shown[0].caption), QString("Information"));
+            QCOMPARE(QString::fromStdString(boxes.shown[0].text), expected);
+        }
+        QCOMPARE(Haushalt.HochDatum, before.HochDatum);
+        QCOMPARE(Haushalt.Voraus, before.Voraus);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestReminder)
+#include "tst_reminder.moc"

@@ -1,0 +1,416 @@
+// The reload of the household from the settings file, the save of the settings window and
+// the saved window position: their orders, their defaults and what a failure leaves behind.
+#include "household/DateModel.h"
+#include "household/Errors.h"
+#include "household/Haushalt.h"
+#include "household/ProfileFile.h"
+#include "household/Settings.h"
+
+#include "TestSupport.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/resource.h>
+
+using namespace dorun;
+using namespace dorun::testing;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *WarningText =
+    "Bearbeiten Sie bitte das Dialogfenster: Individuell - Einstellungen!";
+
+QByteArray qbytes(const std::string &data) {
+    return QByteArray(data.data(), qsizetype(data.size()));
+}
+std::string bytes(const QByteArray &data) { return {data.constData(), std::size_t(data.size())}; }
+
+std::string readFile(const fs::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path &path, std::string_view data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), std::streamsize(data.size()));
+}
+
+template <class Error, class Call> QByteArray errorOf(Call call) {
+    try {
+        call();
+    } catch (const Error &error) {
+        return error.what();
+    }
+    return "<kein Fehler>";
+}
+
+// A record whose every field differs from what the test files hold, so that a field a reload
+// did not touch shows.
+THaushalt markedRecord() {
+    THaushalt h;
+    h.Name1 = "alt1";
+    h.Name2 = "alt2";
+    h.Name3 = "alt3";
+    h.Name4 = "alt4";
+    h.Datum1 = 11;
+    h.Datum2 = 22;
+    h.Datum3 = 33;
+    h.Datum4 = 44;
+    h.HochDatum = 55;
+    h.Warnen = true;
+    h.Voraus = 66;
+    return h;
+}
+
+void compareRecords(const THaushalt &actual, const THaushalt &expected) {
+    QCOMPARE(actual.Name1, expected.Name1);
+    QCOMPARE(actual.Name2, expected.Name2);
+    QCOMPARE(actual.Name3, expected.Name3);
+    QCOMPARE(actual.Name4, expected.Name4);
+    QCOMPARE(actual.Datum1, expected.Datum1);
+    QCOMPARE(actual.Datum2, expected.Datum2);
+    QCOMPARE(actual.Datum3, expected.Datum3);
+    QCOMPARE(actual.Datum4, expected.Datum4);
+    QCOMPARE(actual.HochDatum, expected.HochDatum);
+    QCOMPARE(actual.Warnen, expected.Warnen);
+    QCOMPARE(actual.Voraus, expected.Voraus);
+}
+
+SettingsValues sampleValues() {
+    SettingsValues v;
+    v.names = {"Anna", "Bernd", "", "Dora"};
+    v.birthDates = {"05.03.1970", "01.02.1960", "  .  .    ", "24.12.2000"};
+    v.weddingDate = "12.06.1990";
+    v.remind = true;
+    v.leadDays = " 7";
+    v.calculatorLeft = 100;
+    v.calculatorTop = 120;
+    v.settingsLeft = 0;
+    v.settingsTop = -20;
+    return v;
+}
+
+// The fifteen keys in the order the save writes them.
+const std::vector<std::pair<const char *, const char *>> WriteOrder = {
+    {"Namen", "Name1"},    {"Namen", "Name2"},     {"Namen", "Name3"},     {"Namen", "Name4"},
+    {"Namen", "Datum1"},   {"Namen", "Datum2"},    {"Namen", "Datum3"},    {"Namen", "Datum4"},
+    {"Hochzeit", "Datum"}, {"Hochzeit", "Warnen"}, {"Hochzeit", "Voraus"}, {"Fenster_2", "Links"},
+    {"Fenster_2", "Oben"}, {"Fenster_3", "Links"}, {"Fenster_3", "Oben"}};
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    FixedToday today_{2024, 3, 5};
+    RecordingMessageBoxes boxes_;
+    fs::path ini() const { return fs::path(dir_.path().toStdString()) / "DORUN.INI"; }
+
+  private slots:
+    void init() {
+        fs::remove(ini());
+        boxes_.shown.clear();
+        Haushalt = THaushalt{};
+    }
+
+    void readWithoutFileWarnsAndKeepsInitialValues() {
+        ShortDateFormat = "yyyy-mm-dd";
+        ReadHaushalt(ini(), boxes_);
+        QCOMPARE(ShortDateFormat, std::string("dd.mm.yy"));
+        QCOMPARE(boxes_.shown.size(), std::size_t(1));
+        QCOMPARE(boxes_.shown[0].kind, MessageKind::Warning);
+        QCOMPARE(boxes_.shown[0].caption, std::string("Warnung"));
+        QCOMPARE(boxes_.shown[0].text, std::string(WarningText));
+        compareRecords(Haushalt, THaushalt{});
+        QVERIFY(!fs::exists(ini()));
+    }
+
+    void readFullFile() {
+        writeFile(ini(), "[Namen]\nName1=Anna\nName2=Bernd\nName3=\nName4=Dora\n"
+                         "Datum1=05.03.1970\nDatum2=01.02.1960\nDatum3=kein Datum\n"
+                         "Datum4= 5.3.70  \n[Hochzeit]\nDatum=12.06.1990\nWarnen=1\nVoraus=0x1F\n");
+        Haushalt = markedRecord();
+        ReadHaushalt(ini(), boxes_);
+        QVERIFY(boxes_.shown.empty());
+        THaushalt expected = markedRecord();
+        expected.Name1 = "Anna";
+        expected.Name2 = "Bernd";
+        expected.Name3 = "";
+        expected.Name4 = "Dora";
+        expected.Datum1 = EncodeDate(1970, 3, 5);
+        expected.Datum2 = 21947;
+        expected.Datum4 = EncodeDate(2070, 3, 5); // two-digit year in the current century
+        expected.HochDatum = EncodeDate(1990, 6, 12);
+        expected.Warnen = true;
+        expected.Voraus = 31;
+        compareRecords(Haushalt, expected);
+    }
+
+    void warnen_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("1") << QByteArray("Warnen=1\n") << true;
+        QTest::newRow("0") << QByteArray("Warnen=0\n") << false;
+        QTest::newRow("2") << QByteArray("Warnen=2\n") << false;
+        QTest::newRow("ja") << QByteArray("Warnen=ja\n") << false;
+        QTest::newRow("01") << QByteArray("Warnen=01\n") << false;
+        QTest::newRow("blank inside quotes") << QByteArray("Warnen=\"1 \"\n") << false;
+        QTest::newRow("empty") << QByteArray("Warnen=\n") << false;
+        QTest::newRow("missing") << QByteArray("") << false;
+    }
+    void warnen() {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, expected);
+        writeFile(ini(), "[Hochzeit]\nDatum=12.06.1990\n" + bytes(line));
+        Haushalt.Warnen = !expected;
+        ReadHaushalt(ini(), boxes_);
+        QCOMPARE(Haushalt.Warnen, expected);
+    }
+
+    void voraus_data() {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("0x1F") << QByteArray("Voraus=0x1F\n") << 31;
+        QTest::newRow("-3") << QByteArray("Voraus=-3\n") << -3;
+        QTest::newRow("leading blank") << QByteArray("Voraus=\" 7\"\n") << 7;
+        QTest::newRow("abc") << QByteArray("Voraus=abc\n") << 0;
+        QTest::newRow("7 Tage") << QByteArray("Voraus=7 Tage\n") << 0;
+        QTest::newRow("empty") << QByteArray("Voraus=\n") << 0;
+        QTest::newRow("0x alone") << QByteArray("Voraus=0x\n") << 0;
+        QTest::newRow("beyond 32 bits") << QByteArray("Voraus=2147483648\n") << 0;
+        QTest::newRow("missing") << QByteArray("") << 0;
+    }
+    void voraus() {
+        QFETCH(QByteArray, line);
+        QFETCH(int, expected);
+        writeFile(ini(), "[Hochzeit]\nDatum=12.06.1990\n" + bytes(line));
+        Haushalt.Voraus = 99;
+        ReadHaushalt(ini(), boxes_);
+        QCOMPARE(Haushalt.Voraus, expected);
+    }
+
+    // A birth date is read only for a person with a name; the others keep theirs.
+    void birthDateOnlyWithName_data() {
+        QTest::addColumn<QByteArray>("name2");
+        QTest::addColumn<QByteArray>("datum2");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("name, date") << QByteArray("Bernd") << QByteArray("01.02.1960") << 21947.0;
+        QTest::newRow("no name, valid date") << QByteArray("") << QByteArray("01.02.1960") << 22.0;
+        QTest::newRow("no name, invalid date")
+            << QByteArray("") << QByteArray("31.04.2024") << 22.0;
+    }
+    void birthDateOnlyWithName() {
+        QFETCH(QByteArray, name2);
+        QFETCH(QByteArray, datum2);
+        QFETCH(double, expected);
+        writeFile(ini(), "[Hochzeit]\nDatum=12.06.1990\n[Namen]\nName2=" + bytes(name2) +
+                             "\nDatum2=" + bytes(datum2) + "\n");
+        Haushalt = markedRecord();
+        ReadHaushalt(ini(), boxes_);
+        QCOMPARE(Haushalt.Datum2, expected);
+        QCOMPARE(Haushalt.Name2, bytes(name2));
+    }
+
+    // A date that is not a date stops the reload at its step; later steps keep the old values.
+    void readStopsAtBadDate_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<int>("stepsDone"); // 0: nothing, 1: wedding date .. 4: names, 5+p
+        QTest::newRow("wedding date emptied")
+            << QByteArray("[Hochzeit]\nDatum=\"  .  .    \"\nWarnen=0\nVoraus=1\n"
+                          "[Namen]\nName1=Neu\nDatum1=01.01.2000\n")
+            << QByteArray("'  .  .    ' ist kein gültiges Datum") << 0;
+        QTest::newRow("named person without date")
+            << QByteArray("[Hochzeit]\nDatum=12.06.1990\nWarnen=0\nVoraus=1\n"
+                          "[Namen]\nName1=Neu\nName2=Neu2\nName3=Neu3\nName4=Neu4\n"
+                          "Datum1=01.01.2000\nDatum3=02.02.2002\nDatum4=03.03.2003\n")
+            << QByteArray("'' ist kein gültiges Datum") << 5;
+        QTest::newRow("day that does not exist")
+            << QByteArray("[Hochzeit]\nDatum=12.06.1990\nWarnen=0\nVoraus=1\n"
+                          "[Namen]\nName1=Neu\nName2=Neu2\nName3=Neu3\nName4=Neu4\n"
+                          "Datum1=01.01.2000\nDatum2=01.01.2001\nDatum3=29.02.2023\n"
+                          "Datum4=03.03.2003\n")
+            << QByteArray("'29.02.2023' ist kein gültiges Datum") << 6;
+    }
+    void readStopsAtBadDate() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, message);
+        QFETCH(int, stepsDone);
+        writeFile(ini(), bytes(file));
+        Haushalt = markedRecord();
+        QCOMPARE(errorOf<EConvertError>([&] { ReadHaushalt(ini(), boxes_); }), message);
+        THaushalt expected = markedRecord();
+        if (stepsDone >= 1) {
+            expected.HochDatum = EncodeDate(1990, 6, 12);
+            expected.Warnen = false;
+            expected.Voraus = 1;
+            expected.Name1 = "Neu";
+            expected.Name2 = "Neu2";
+            expected.Name3 = "Neu3";
+            expected.Name4 = "Neu4";
+            expected.Datum1 = EncodeDate(2000, 1, 1);
+        }
+        if (stepsDone >= 6)
+            expected.Datum2 = EncodeDate(2001, 1, 1);
+        compareRecords(Haushalt, expected);
+        QVERIFY(boxes_.shown.empty());
+    }
+
+    void writeNewFile() {
+        WriteSettings(ini(), sampleValues());
+        QCOMPARE(qbytes(readFile(ini())),
+                 QByteArray("[Namen]\nName1=Anna\nName2=Bernd\nName3=\nName4=Dora\n"
+                            "Datum1=05.03.1970\nDatum2=01.02.1960\nDatum3=\"  .  .    \"\n"
+                            "Datum4=24.12.2000\n"
+                            "[Hochzeit]\nDatum=12.06.1990\nWarnen=1\nVoraus=7\n"
+                            "[Fenster_2]\nLinks=100\nOben=120\n"
+                            "[Fenster_3]\nLinks=0\nOben=-20\n"));
+    }
+
+    // What the settings window saves, the reload that follows finds again.
+    void writeThenRead() {
+        SettingsValues values = sampleValues();
+        values.names = {"  Anna  ", "\"Bernd\"", "J\xC3\xBCrgen", "Zeile\neins"};
+        values.birthDates = {" 5.03.1970", "05. 3.1970", "05.03.70  ", "01.02.1960"};
+        values.remind = false;
+        values.leadDays = "-3";
+        WriteSettings(ini(), values);
+        ReadHaushalt(ini(), boxes_);
+        THaushalt expected;
+        expected.Name1 = "  Anna  ";
+        expected.Name2 = "\"Bernd\"";
+        expected.Name3 = "J\xC3\xBCrgen";
+        expected.Name4 = "Zeile eins";
+        expected.Datum1 = expected.Datum2 = EncodeDate(1970, 3, 5);
+        expected.Datum3 = EncodeDate(2070, 3, 5);
+        expected.Datum4 = 21947;
+        expected.HochDatum = EncodeDate(1990, 6, 12);
+        expected.Warnen = false;
+        expected.Voraus = -3;
+        compareRecords(Haushalt, expected);
+        QVERIFY(boxes_.shown.empty());
+    }
+
+    void writeBadLeadDays() {
+        writeFile(ini(), "[Hochzeit]\nVoraus=5\n[Fenster_2]\nLinks=1\n[Fenster_3]\nOben=3\n");
+        SettingsValues values = sampleValues();
+        values.leadDays = "7 Tage";
+        QCOMPARE(errorOf<EConvertError>([&] { WriteSettings(ini(), values); }),
+                 QByteArray("'7 Tage' ist kein gültiger Integerwert"));
+        const ProfileFile file(ini());
+        QCOMPARE(file.ReadString("Namen", "Name4", "-"), std::string("Dora"));
+        QCOMPARE(file.ReadString("Namen", "Datum4", "-"), std::string("24.12.2000"));
+        QCOMPARE(file.ReadString("Hochzeit", "Datum", "-"), std::string("12.06.1990"));
+        QCOMPARE(file.ReadString("Hochzeit", "Warnen", "-"), std::string("1"));
+        QCOMPARE(file.ReadString("Hochzeit", "Voraus", "-"), std::string("5"));
+        QCOMPARE(file.ReadString("Fenster_2", "Links", "-"), std::string("1"));
+        QCOMPARE(file.ReadString("Fenster_2", "Oben", "-"), std::string("-"));
+        QCOMPARE(file.ReadString("Fenster_3", "Links", "-"), std::string("-"));
+        QCOMPARE(file.ReadString("Fenster_3", "Oben", "-"), std::string("3"));
+    }
+
+    // When the disk refuses a write half way, the keys before it are in the file, complete,
+    // and none after it. A file size limit refuses the write even for root.
+    void writeRefusedHalfWay_data() {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("after a few names") << 40;
+        QTest::newRow("after the wedding keys") << 190;
+    }
+    void writeRefusedHalfWay() {
+        QFETCH(int, limit);
+        rlimit saved{};
+        getrlimit(RLIMIT_FSIZE, &saved);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved;
+        lowered.rlim_cur = rlim_t(limit);
+        setrlimit(RLIMIT_FSIZE, &lowered);
+        const QByteArray error =
+            errorOf<EWriteError>([&] { WriteSettings(ini(), sampleValues()); });
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        QCOMPARE(error, QByteArray("Kann nicht nach DORUN.INI schreiben"));
+
+        const ProfileFile file(ini());
+        std::size_t written = 0;
+        while (written < WriteOrder.size() &&
+               file.ReadString(WriteOrder[written].first, WriteOrder[written].second, "\x01") !=
+                   "\x01")
+            ++written;
+        QVERIFY2(written > 0 && written < WriteOrder.size(), "the limit should stop the save");
+        for (std::size_t later = written; later < WriteOrder.size(); ++later)
+            QCOMPARE(file.ReadString(WriteOrder[later].first, WriteOrder[later].second, "\x01"),
+                     std::string("\x01"));
+        QVERIFY(readFile(ini()).size() <= std::size_t(limit));
+        QCOMPARE(readFile(ini()).back(), '\n');
+    }
+
+    void windowPos_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("no file") << QByteArray() << -1 << -1;
+        QTest::newRow("0 and -20") << QByteArray("[Fenster_3]\nLinks=0\nOben=-20\n") << 0 << -20;
+        QTest::newRow("hexadecimal and garbage")
+            << QByteArray("[Fenster_3]\nLinks=0x10\nOben=zehn\n") << 16 << -1;
+        QTest::newRow("only the calculator window stored")
+            << QByteArray("[Fenster_2]\nLinks=100\nOben=200\n") << -1 << -1;
+    }
+    void windowPos() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, left);
+        QFETCH(int, top);
+        if (!file.isNull())
+            writeFile(ini(), bytes(file));
+        const WindowPos pos = ReadWindowPos(ini());
+        QCOMPARE(pos.left, left);
+        QCOMPARE(pos.top, top);
+        QCOMPARE(fs::exists(ini()), !file.isNull());
+    }
+
+    // Bad files: reading takes what it can or the defaults and writes nothing.
+    void readBadFiles_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("binary garbage") << "garbage";
+        QTest::newRow("NUL bytes") << "nul";
+    }
+    void readBadFiles() {
+        QFETCH(QString, kind);
+        std::string content;
+        if (kind == "folder") {
+            fs::create_directory(ini());
+        } else if (kind == "garbage") {
+            for (int i = 0; i < 4096; ++i)
+                content += char((i * 7919) & 0xFF);
+            writeFile(ini(), content);
+        } else {
+            static constexpr char withNuls[] = "[Hochzeit]\nDatum=12.06.1990\0\nWarnen=1\0\0\n";
+            content = std::string(withNuls, sizeof withNuls - 1);
+            writeFile(ini(), content);
+        }
+        ReadHaushalt(ini(), boxes_);
+        (void)ReadWindowPos(ini());
+        if (kind == "nul") {
+            QVERIFY(boxes_.shown.empty());
+            QCOMPARE(Haushalt.HochDatum, EncodeDate(1990, 6, 12));
+            QCOMPARE(Haushalt.Warnen, true);
+        } else {
+            QCOMPARE(boxes_.shown.size(), std::size_t(1));
+            compareRecords(Haushalt, THaushalt{});
+        }
+        if (kind == "folder")
+            QVERIFY(fs::is_directory(ini()) && fs::is_empty(ini()));
+        else
+            QVERIFY(readFile(ini()) == content);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSettings)
+#include "tst_settings.moc"
