@@ -1,0 +1,29 @@
+#include "ui/Info.h"
+
+#include "ui/Berechng.h"
+#include "ui/ErrorGuard.h"
+#include "ui/Main.h"
+
+namespace dorun::ui {
+
+TInfoBox *InfoBox = nullptr;
+
+TInfoBox::TInfoBox(QWidget *parent) : Form(parent) {
+    setupUi(this);
+    setupForm(QSize(467, 319), true, FirstPlacement::Centred);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { OKButtonClick(); }); });
+}
+
+void TInfoBox::OKButtonClick() {
+    close();
+    Form1->ShowForm();
+}
+
+void TInfoBox::FormClose() {
+    Form1->ShowForm();
+    Form2->close();
+}
+
+} // namespace dorun::ui

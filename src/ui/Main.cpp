@@ -1,0 +1,106 @@
+#include "ui/Main.h"
+
+#include "household/DateModel.h"
+#include "household/DayArithmetic.h"
+#include "household/Haushalt.h"
+#include "ui/Berechng.h"
+#include "ui/ErrorGuard.h"
+#include "ui/Info.h"
+#include "ui/controls/BitBtn.h"
+
+#include <QKeyEvent>
+
+namespace dorun::ui {
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+QTimer *runningTimer(QObject *owner, const char *name, int interval) {
+    auto *timer = new QTimer(owner);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(interval);
+    timer->start();
+    return timer;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget *parent) : Form(parent) {
+    setupUi(this);
+    setupForm(QSize(250, 298), true, FirstPlacement::Centred);
+    enableKeyPreview();
+
+    const QPixmap heart =
+        SvgPixmap(QStringLiteral(":/pictures/dorun.svg"), QSize(32, 32), devicePixelRatioF());
+    Image1->setPixmap(heart);
+    Image2->setPixmap(heart);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn2Click(); }); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { Guarded([this] { Info1BtnClick(); }); });
+
+    // Both timers run from here to the end of the program, also while the window is hidden.
+    Timer1 = runningTimer(this, "Timer1", 2000);
+    Timer2 = runningTimer(this, "Timer2", 1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
+
+    BitBtn1->setDefault(true);
+    BitBtn1->setFocus();
+}
+
+PersonRowControls TForm1::PersonRow(int person) const {
+    switch (person) {
+    case 1:
+        return {Label1Name1, TageName1, Label1Tage1};
+    case 2:
+        return {Label1Name2, TageName2, Label1Tage2};
+    case 3:
+        return {Label1Name3, TageName3, Label1Tage3};
+    default:
+        return {Label1Name4, TageName4, Label1Tage4};
+    }
+}
+
+void TForm1::FormActivate() {
+    const TDateTime today = Date();
+    setWindowTitle(
+        QString::fromStdString(WeekdayName(today) + ", " + FormatDateTime("d. mmmm yyyy", today)));
+    TageName1->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum1)));
+    TageName2->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum2)));
+    TageName3->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum3)));
+    TageName4->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum4)));
+    TageHochzeit->setText(QString::fromStdString(DaysSinceText(Haushalt.HochDatum)));
+}
+
+void TForm1::BitBtn1Click() { close(); }
+
+void TForm1::BitBtn2Click() {
+    setStayOnTop(false);
+    hide();
+    Form2->ShowForm();
+}
+
+void TForm1::Info1BtnClick() {
+    hide();
+    InfoBox->ShowForm();
+}
+
+void TForm1::Timer1Timer() { TageHochzeit->setEnabled(!TageHochzeit->isEnabled()); }
+
+void TForm1::Timer2Timer() {
+    // isHidden, not isVisible: the pictures change also while the window is hidden.
+    Image2->setHidden(!Image2->isHidden());
+    Image1->setHidden(!Image1->isHidden());
+}
+
+void TForm1::CheckKey(const QKeyEvent &key) {
+    if (key.key() == Qt::Key_Escape) {
+        close();
+    }
+}
+
+void TForm1::keyPreview(QKeyEvent *event) { CheckKey(*event); }
+
+} // namespace dorun::ui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ui/Form.h"
+#include "ui_Main.h"
+
+#include <QTimer>
+
+class QKeyEvent;
+
+namespace dorun::ui {
+
+// The main window: today's counts of the household, the blinking married count with the
+// jumping heart, and the way to the calculator, the info window and the end of the program.
+class TForm1 : public Form, public Ui::TForm1 {
+    Q_OBJECT
+  public:
+    explicit TForm1(QWidget *parent = nullptr);
+
+    // Name label, count label and unit label of person 1..4.
+    PersonRowControls PersonRow(int person) const;
+
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void Info1BtnClick();
+    void Timer1Timer();
+    void Timer2Timer();
+    void CheckKey(const QKeyEvent &key);
+
+    QTimer *Timer1;
+    QTimer *Timer2;
+
+  protected:
+    void FormActivate() override;
+    void keyPreview(QKeyEvent *event) override;
+};
+
+extern TForm1 *Form1;
+
+} // namespace dorun::ui

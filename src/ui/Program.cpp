@@ -1,0 +1,68 @@
+#include "ui/Program.h"
+
+#include "ui/Berechng.h"
+#include "ui/Einstell.h"
+#include "ui/ErrorGuard.h"
+#include "ui/Info.h"
+#include "ui/Main.h"
+#include "ui/QtMessageBoxes.h"
+#include "ui/controls/BitBtn.h"
+
+#include <QApplication>
+
+// The pictures live in this static library; the linker keeps their registration only when
+// it is referenced.
+static void registerPictures() { Q_INIT_RESOURCE(dorun); }
+
+namespace dorun::ui {
+
+void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile) {
+    registerPictures();
+    SetMessageBoxes(&boxes);
+    SetSettingsFile(std::move(settingsFile));
+    Form1 = new TForm1;
+    // LoadSettings in the creation handler writes into this window through Form2.
+    Form2 = new TForm2;
+    Guarded([] { Form2->FormCreate(); });
+    Form3 = new TForm3;
+    InfoBox = new TInfoBox;
+}
+
+void ShowMainWindow() { Form1->ShowForm(); }
+
+void DiscardWindows() {
+    delete InfoBox;
+    InfoBox = nullptr;
+    delete Form3;
+    Form3 = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+    delete Form1;
+    Form1 = nullptr;
+}
+
+QIcon ProgramIcon() {
+    registerPictures();
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        icon.addPixmap(SvgPixmap(QStringLiteral(":/pictures/dorun.svg"), QSize(size, size), 1.0));
+    }
+    return icon;
+}
+
+int RunProgram(QApplication &app) {
+    // Only closing the main window ends the program.
+    app.setQuitOnLastWindowClosed(false);
+    // No application display name: Qt would append it to every window title.
+    app.setDesktopFileName(QStringLiteral("dorun"));
+    app.setWindowIcon(ProgramIcon());
+
+    QtMessageBoxes boxes;
+    CreateWindows(boxes, UserSettingsFile());
+    ShowMainWindow();
+    const int result = app.exec();
+    DiscardWindows();
+    return result;
+}
+
+} // namespace dorun::ui

@@ -1,0 +1,144 @@
+#include "ui/controls/BitBtn.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QSvgRenderer>
+
+namespace dorun::ui {
+
+QPixmap SvgPixmap(const QString &svgPath, QSize size, qreal devicePixelRatio) {
+    QSvgRenderer renderer(svgPath);
+    if (!renderer.isValid() || size.isEmpty()) {
+        return {};
+    }
+    QPixmap pixmap(size * devicePixelRatio);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return pixmap;
+}
+
+BitBtn::BitBtn(QWidget *parent) : QPushButton(parent) {
+    // As on the platform the program comes from, a focused button answers Enter.
+    setAutoDefault(true);
+}
+
+void BitBtn::setGlyph(const QString &svgPath) {
+    glyph_ = svgPath;
+    update();
+}
+
+void BitBtn::setDisabledGlyph(const QString &svgPath) {
+    disabledGlyph_ = svgPath;
+    update();
+}
+
+void BitBtn::setGlyphSize(QSize size) {
+    glyphSize_ = size;
+    update();
+}
+
+void BitBtn::setGlyphLayout(GlyphLayout layout) {
+    glyphLayout_ = layout;
+    update();
+}
+
+void BitBtn::setSpacing(int spacing) {
+    spacing_ = spacing;
+    update();
+}
+
+QPixmap BitBtn::currentGlyph() const {
+    const qreal ratio = devicePixelRatioF();
+    if (!isEnabled() && !disabledGlyph_.isEmpty()) {
+        return SvgPixmap(disabledGlyph_, glyphSize_, ratio);
+    }
+    QPixmap normal = glyph_.isEmpty() ? QPixmap() : SvgPixmap(glyph_, glyphSize_, ratio);
+    if (!isEnabled() && !normal.isNull()) {
+        QStyleOption option;
+        option.initFrom(this);
+        return style()->generatedIconPixmap(QIcon::Disabled, normal, &option);
+    }
+    return normal;
+}
+
+void BitBtn::layOut(QRect *glyphArea, QRect *captionArea) const {
+    const bool hasGlyph = !glyph_.isEmpty() && !glyphSize_.isEmpty();
+    const QString caption = text();
+    const QFontMetrics metrics = fontMetrics();
+    const int captionWidth = caption.isEmpty() ? 0 : metrics.horizontalAdvance(caption);
+    const int glyphWidth = hasGlyph ? glyphSize_.width() : 0;
+    const int gap = hasGlyph && captionWidth > 0 ? spacing_ : 0;
+    const int total = glyphWidth + gap + captionWidth;
+    int x = (width() - total) / 2;
+
+    QRect glyphRect, captionRect;
+    const int captionTop = (height() - metrics.height()) / 2;
+    const int glyphTop = (height() - glyphSize_.height()) / 2;
+    if (glyphLayout_ == GlyphLeft) {
+        if (hasGlyph) {
+            glyphRect = QRect(QPoint(x, glyphTop), glyphSize_);
+        }
+        x += glyphWidth + gap;
+        captionRect = QRect(x, captionTop, captionWidth, metrics.height());
+    } else {
+        captionRect = QRect(x, captionTop, captionWidth, metrics.height());
+        x += captionWidth + gap;
+        if (hasGlyph) {
+            glyphRect = QRect(QPoint(x, glyphTop), glyphSize_);
+        }
+    }
+    *glyphArea = glyphRect;
+    *captionArea = captionWidth > 0 ? captionRect : QRect();
+}
+
+QRect BitBtn::glyphRect() const {
+    QRect glyphArea, captionArea;
+    layOut(&glyphArea, &captionArea);
+    return glyphArea;
+}
+
+QRect BitBtn::captionRect() const {
+    QRect glyphArea, captionArea;
+    layOut(&glyphArea, &captionArea);
+    return captionArea;
+}
+
+void BitBtn::paintEvent(QPaintEvent *) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    QRect glyphArea, captionArea;
+    layOut(&glyphArea, &captionArea);
+    if (isDown() || isChecked()) {
+        const QPoint shift(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                           style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+        glyphArea.translate(shift);
+        captionArea.translate(shift);
+    }
+    if (!glyphArea.isEmpty()) {
+        const QPixmap picture = currentGlyph();
+        if (!picture.isNull()) {
+            painter.drawPixmap(glyphArea.topLeft(), picture);
+        }
+    }
+    if (!captionArea.isEmpty()) {
+        style()->drawItemText(&painter, captionArea, Qt::AlignCenter | Qt::TextShowMnemonic,
+                              palette(), isEnabled(), text(), QPalette::ButtonText);
+    }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+} // namespace dorun::ui
