@@ -367,18 +367,24 @@ RawFile readRaw(const fs::path &path) {
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         return raw;
     raw.mode = info.st_mode & 07777;
-    std::string bytes(MaxFileBytes + 1, '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+    // One byte beyond the limit tells a file that is too large. The size the file claims is
+    // only a hint: it may grow while being read, and some files claim none.
+    const std::size_t wanted = MaxFileBytes + 1;
+    std::string bytes;
+    bytes.reserve(std::min<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, wanted));
+    std::array<char, 64 * 1024> chunk;
+    while (bytes.size() < wanted) {
+        const ssize_t got =
+            ::read(fd.get(), chunk.data(), std::min(chunk.size(), wanted - bytes.size()));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
             return raw;
         if (got == 0)
             break;
-        filled += static_cast<std::size_t>(got);
+        bytes.append(chunk.data(), static_cast<std::size_t>(got));
     }
+    std::size_t filled = bytes.size();
     raw.complete = filled <= MaxFileBytes;
     if (!raw.complete) {
         // Keep whole lines only, so a cut cannot split a character and spoil the encoding.
