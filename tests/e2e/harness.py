@@ -1,0 +1,593 @@
+"""Drives the real, built program the way a person does.
+
+A Desktop is a private X screen (Xvfb) with the openbox window manager and a D-Bus session
+bus that carries the accessibility bus. On it, each ProgramRun starts the program under a
+faked clock with a settings folder of its own. Tests wait for windows by their exact titles,
+send keys and clicks through xdotool, and read the controls through AT-SPI. Everything is
+stopped by the PIDs this harness started (and the helpers those started), also after a
+failure or a timeout.
+
+One desktop per test process: pyatspi binds to the accessibility bus it first finds.
+Run with /usr/bin/python3: it has pyatspi.
+"""
+
+import contextlib
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+import unittest
+import uuid
+from pathlib import Path
+
+FAKED_MOMENT = "@2024-03-05 12:00:00"
+WAIT_SECONDS = 15.0
+POLL_SECONDS = 0.05
+SCREEN = "1280x1024x24"
+SCREEN_SIZE = (1280, 1024)
+# Marks every process of one desktop, so that cleanup also finds the helpers that the
+# session bus starts on demand (the accessibility bus and its registry).
+MARKER_VARIABLE = "DORUN_E2E_DESKTOP"
+
+
+class HarnessError(AssertionError):
+    """The program did not do what the test waited for."""
+
+
+def wait_until(condition, what, timeout=WAIT_SECONDS, alive=None):
+    """Polls condition() until it returns something truthy, and returns that.
+
+    alive, if given, is called on each round and raises when the program under test is gone,
+    so that a crash is reported at once instead of after the whole timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = condition()
+        if result:
+            return result
+        if alive is not None:
+            alive(what)
+        if time.monotonic() > deadline:
+            raise HarnessError(f"timed out after {timeout:.0f} s waiting for {what}")
+        time.sleep(POLL_SECONDS)
+
+
+def exact_title_pattern(title):
+    """An anchored POSIX extended regular expression that matches title literally."""
+    return "^" + re.sub(r"([\\.\[\](){}*+?|^$])", r"\\\1", title) + "$"
+
+
+def faketime_library():
+    listing = subprocess.run(
+        ["dpkg", "-L", "libfaketime"], capture_output=True, text=True, check=True
+    ).stdout
+    for line in listing.splitlines():
+        if line.endswith("/libfaketime.so.1"):
+            return line
+    raise HarnessError("libfaketime.so.1 not found (package libfaketime)")
+
+
+# ----- processes ------------------------------------------------------------------------
+
+
+def _end_with_parent():
+    # If this test process dies without cleaning up (killed by a timeout), the kernel sends
+    # SIGTERM to what it started directly. PR_SET_PDEATHSIG is 1.
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)
+
+
+def _parent_pid(pid):
+    stat = Path(f"/proc/{pid}/stat").read_text()
+    # The command name may contain blanks and brackets: the parent PID follows the last ')'.
+    return int(stat[stat.rindex(")") + 2 :].split()[1])
+
+
+def descendants(pid):
+    children = {}
+    for entry in os.scandir("/proc"):
+        if entry.name.isdigit():
+            try:
+                children.setdefault(_parent_pid(entry.name), []).append(int(entry.name))
+            except (OSError, ValueError):
+                pass
+    found, todo = [], [pid]
+    while todo:
+        for child in children.get(todo.pop(), []):
+            found.append(child)
+            todo.append(child)
+    return found
+
+
+def processes_with_marker(marker):
+    """PIDs of this user's processes whose environment carries the desktop's marker."""
+    needle = f"{MARKER_VARIABLE}={marker}".encode() + b"\0"
+    found = []
+    for entry in os.scandir("/proc"):
+        if not entry.name.isdigit() or int(entry.name) == os.getpid():
+            continue
+        try:
+            if needle in Path(entry.path, "environ").read_bytes():
+                found.append(int(entry.name))
+        except OSError:
+            pass
+    return [p for p in found if is_running(p)]
+
+
+def is_running(pid):
+    try:
+        stat = Path(f"/proc/{pid}/stat").read_text()
+    except OSError:
+        return False
+    return stat[stat.rindex(")") + 2] != "Z"
+
+
+def stop_pids(pids, grace=3.0):
+    """SIGTERM, then SIGKILL for whatever still runs after grace seconds."""
+    pids = [p for p in pids if is_running(p)]
+    for pid in pids:
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(pid, signal.SIGTERM)
+    deadline = time.monotonic() + grace
+    while any(is_running(p) for p in pids) and time.monotonic() < deadline:
+        time.sleep(POLL_SECONDS)
+    for pid in pids:
+        if is_running(pid):
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
+
+
+def stop_process(process, grace=3.0):
+    """Stops one process we started, and reaps it."""
+    if process.poll() is None:
+        stop_pids([process.pid], grace)
+    with contextlib.suppress(subprocess.TimeoutExpired):
+        process.wait(timeout=5)
+
+
+# ----- the desktop ------------------------------------------------------------------------
+
+
+class Desktop:
+    """Xvfb, openbox and a session bus, private to this test process."""
+
+    def __init__(self):
+        self.marker = uuid.uuid4().hex
+        self.started = []  # Popen objects, in the order started
+        self.display = None
+        self.folder = Path(tempfile.mkdtemp(prefix="dorun-e2e-"))
+        runtime = self.folder / "runtime"
+        runtime.mkdir(mode=0o700)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": os.environ.get("HOME", str(self.folder)),
+            "LANG": "C.UTF-8",
+            "XDG_RUNTIME_DIR": str(runtime),
+            MARKER_VARIABLE: self.marker,
+        }
+        self.atspi = None
+
+    def start(self):
+        try:
+            self._start_x_server()
+            self.env["DISPLAY"] = f":{self.display}"
+            self._start_window_manager()
+            self._start_session_bus()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def spawn(self, argv, env=None, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+              **kwargs):
+        process = subprocess.Popen(
+            argv, env=env or self.env, stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
+            preexec_fn=_end_with_parent, **kwargs,
+        )
+        self.started.append(process)
+        return process
+
+    def _start_x_server(self):
+        # Xvfb picks a free display number itself (it checks /tmp/.X11-unix and the lock
+        # files atomically) and writes it to the pipe once it accepts connections: no race
+        # with other tests that start their own screens at the same time.
+        read_end, write_end = os.pipe()
+        try:
+            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                        "-nolisten", "tcp"], pass_fds=(write_end,))
+            os.close(write_end)
+            write_end = None
+            number = b""
+            while not number.endswith(b"\n"):
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    raise HarnessError("Xvfb ended before it reported its display")
+                number += chunk
+            self.display = int(number)
+        finally:
+            os.close(read_end)
+            if write_end is not None:
+                os.close(write_end)
+
+    def _start_window_manager(self):
+        self.spawn(["openbox", "--sm-disable"])
+        # openbox announces itself on the root window once it manages windows.
+        wait_until(
+            lambda: "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                                              check=False),
+            "openbox to manage the screen",
+        )
+
+    def _start_session_bus(self):
+        bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE)
+        address = bus.stdout.readline().decode().strip()
+        bus.stdout.close()
+        if not address:
+            raise HarnessError("dbus-daemon gave no address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+
+    def run(self, argv, check=True, timeout=WAIT_SECONDS):
+        """Runs an X tool on this desktop and returns its output."""
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=timeout,
+                                stdin=subprocess.DEVNULL)
+        if check and result.returncode != 0:
+            raise HarnessError(f"{' '.join(argv)} failed ({result.returncode}): "
+                               f"{result.stderr.decode(errors='replace')}")
+        return result.stdout.decode(errors="replace")
+
+    def pyatspi(self):
+        if self.atspi is None:
+            # pyatspi finds the accessibility bus through the session bus in the environment.
+            for name in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+                os.environ[name] = self.env[name]
+            import pyatspi
+
+            self.atspi = pyatspi
+        return self.atspi
+
+    def screenshot(self, path, wid=None):
+        path = Path(path)
+        path.parent.mkdir(parents=True, exist_ok=True)
+        self.run(["import", "-window", "root" if wid is None else str(wid), str(path)])
+        return path
+
+    def try_screenshot(self, path):
+        # A picture for whoever reads a failure must never hide the failure itself.
+        with contextlib.suppress(Exception):
+            self.screenshot(path)
+
+    def leftover_processes(self):
+        pids = set(processes_with_marker(self.marker))
+        pids.update(p.pid for p in self.started if p.poll() is None)
+        return sorted(pids)
+
+    def close(self):
+        """Stops what this desktop started, by PID: first the helpers the buses started on
+        demand, then our own processes, newest first. Removes the desktop's folder."""
+        try:
+            helpers = set(processes_with_marker(self.marker))
+            for process in self.started:
+                helpers.update(descendants(process.pid))
+            helpers -= {p.pid for p in self.started}
+            stop_pids(sorted(helpers))
+            for process in reversed(self.started):
+                stop_process(process)
+        finally:
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+
+_desktop = None
+
+
+def shared_desktop():
+    """The one desktop of this test process, started on first use."""
+    global _desktop
+    if _desktop is None:
+        _desktop = Desktop().start()
+    return _desktop
+
+
+def close_shared_desktop():
+    """Closes the desktop; returns the PIDs of its processes still running (none, if sound)."""
+    global _desktop
+    if _desktop is None:
+        return []
+    desktop, _desktop = _desktop, None
+    desktop.close()
+    return desktop.leftover_processes()
+
+
+# ----- one run of the program -------------------------------------------------------------
+
+
+class ProgramRun:
+    """The program running on the desktop with a settings folder of its own."""
+
+    def __init__(self, desktop, program, settings=None, faked_moment=FAKED_MOMENT):
+        """settings: the text or bytes of DORUN.INI, or None for no file at all."""
+        self.desktop = desktop
+        self.folder = Path(tempfile.mkdtemp(prefix="run-", dir=desktop.folder))
+        self.config_home = self.folder / "config"
+        self.config_home.mkdir()
+        self.settings_file = self.config_home / "dorun" / "DORUN.INI"
+        if settings is not None:
+            self.settings_file.parent.mkdir()
+            data = settings.encode() if isinstance(settings, str) else settings
+            self.settings_file.write_bytes(data)
+        env = dict(desktop.env)
+        env.update({
+            "XDG_CONFIG_HOME": str(self.config_home),
+            "QT_QPA_PLATFORM": "xcb",
+            "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+            "LD_PRELOAD": faketime_library(),
+            "FAKETIME": faked_moment,
+            "NO_FAKE_STAT": "1",
+        })
+        self.log_path = self.folder / "program.log"
+        with open(self.log_path, "wb") as log:
+            self.process = desktop.spawn([str(program)], env=env, stdout=log, stderr=log)
+        self.pid = self.process.pid
+        self.app = None
+
+    def close(self):
+        """Stops the program if it still runs, and whatever it started."""
+        helpers = descendants(self.pid) if self.process.poll() is None else []
+        stop_process(self.process)
+        stop_pids(helpers)
+
+    def output(self):
+        try:
+            return self.log_path.read_text(errors="replace")
+        except OSError:
+            return ""
+
+    def settings_snapshot(self):
+        """{path: (bytes, mtime in ns)} of everything in the program's settings folder."""
+        snapshot = {}
+        for path in sorted(self.config_home.rglob("*")):
+            content = path.read_bytes() if path.is_file() else None
+            snapshot[str(path.relative_to(self.config_home))] = (content, path.stat().st_mtime_ns)
+        return snapshot
+
+    # ----- the process
+
+    def check_alive(self, what="the program"):
+        if self.process.poll() is not None:
+            raise HarnessError(f"the program ended (exit code {self.process.returncode}) "
+                               f"while waiting for {what}; its output:\n{self.output()}")
+
+    def wait_for_exit(self, timeout=WAIT_SECONDS):
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise HarnessError(f"the program did not end within {timeout:.0f} s; "
+                               f"visible: {self.visible_windows()}") from None
+
+    # ----- windows through X
+
+    def visible_windows(self):
+        """{window id: title} of the program's visible top-level windows."""
+        out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid)],
+                               check=False)
+        return {int(wid): self.window_title(wid) for wid in out.split()}
+
+    def find_window(self, title):
+        """The id of the program's visible window titled exactly title, or None."""
+        out = self.desktop.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                str(self.pid), "--name", exact_title_pattern(title)],
+                               check=False)
+        # xdotool matches without regard to case: insist on the exact text.
+        matches = [int(w) for w in out.split() if self.window_title(w) == title]
+        return matches[0] if matches else None
+
+    def wait_for_window(self, title, timeout=WAIT_SECONDS):
+        return wait_until(lambda: self.find_window(title), f'a window titled "{title}"',
+                          timeout, self.check_alive)
+
+    def wait_for_new_window(self, known=(), timeout=WAIT_SECONDS):
+        """(id, title) of the first visible window of the program that is not in known."""
+
+        def new_window():
+            for wid, title in self.visible_windows().items():
+                if wid not in known and title:
+                    return wid, title
+            return None
+
+        return wait_until(new_window, "a new window of the program", timeout, self.check_alive)
+
+    def wait_for_window_gone(self, wid, timeout=WAIT_SECONDS):
+        wait_until(lambda: wid not in self.visible_windows(), f"window {wid} to go", timeout,
+                   self.check_alive)
+
+    def wait_for_title(self, wid, title, timeout=WAIT_SECONDS):
+        try:
+            wait_until(lambda: self.window_title(wid) == title, f'the title "{title}"',
+                       timeout, self.check_alive)
+        except HarnessError as error:
+            raise HarnessError(f'{error}; window {wid} is titled "{self.window_title(wid)}", '
+                               f"visible: {self.visible_windows()}") from None
+
+    def window_title(self, wid):
+        return self.desktop.run(["xdotool", "getwindowname", str(wid)], check=False).rstrip("\n")
+
+    def window_state(self, wid):
+        """The window manager's _NET_WM_STATE atoms of the window, e.g. {'_NET_WM_STATE_ABOVE'}."""
+        out = self.desktop.run(["xprop", "-id", str(wid), "_NET_WM_STATE"], check=False)
+        return set(re.findall(r"_NET_WM_STATE_[A-Z_]+", out.partition("=")[2]))
+
+    def client_geometry(self, wid):
+        """(left, top, width, height) of the window's client area on the screen."""
+        out = self.desktop.run(["xwininfo", "-id", str(wid)])
+
+        def value(key):
+            return int(re.search(rf"{key}:\s+(-?\d+)", out).group(1))
+
+        return (value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"),
+                value("Height"))
+
+    # ----- keys and clicks
+
+    def activate(self, wid):
+        self.desktop.run(["xdotool", "windowactivate", "--sync", str(wid)])
+
+    def key(self, wid, *keys):
+        """Activates the window, then presses and releases each key in turn."""
+        self.activate(wid)
+        self.desktop.run(["xdotool", "key", "--delay", "20", *keys])
+
+    def key_down(self, wid, key):
+        self.activate(wid)
+        self.desktop.run(["xdotool", "keydown", key])
+
+    def key_up(self, wid, key):
+        self.activate(wid)
+        self.desktop.run(["xdotool", "keyup", key])
+
+    def type_text(self, wid, text):
+        self.activate(wid)
+        self.desktop.run(["xdotool", "type", "--delay", "20", text])
+
+    def click(self, wid, x, y):
+        """A left click at (x, y) relative to the window's client area."""
+        self.desktop.run(["xdotool", "mousemove", "--sync", "--window", str(wid), str(x), str(y),
+                          "click", "1"])
+
+    def click_screen(self, x, y):
+        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+
+    # ----- controls through AT-SPI
+
+    def application(self):
+        """The program's accessible application, found by its process id."""
+        if self.app is None:
+            pyatspi = self.desktop.pyatspi()
+
+            def find():
+                desktop = pyatspi.Registry.getDesktop(0)
+                desktop.clear_cache()
+                for app in desktop:
+                    if app is not None and app.get_process_id() == self.pid:
+                        return app
+                return None
+
+            self.app = wait_until(find, "the program on the accessibility bus",
+                                  alive=self.check_alive)
+        return self.app
+
+    def accessible_window(self, title):
+        """The program's accessible top-level window with this name."""
+
+        def find():
+            app = self.application()
+            app.clear_cache()
+            return next((w for w in app if w is not None and w.name == title), None)
+
+        return wait_until(find, f'"{title}" on the accessibility bus', alive=self.check_alive)
+
+    def window_controls(self, wid, title):
+        """Every control of the window, read fresh, each with .pos: its top left corner
+        relative to the window's client area, or None when the control is not showing."""
+        pyatspi = self.desktop.pyatspi()
+        left, top, _, _ = self.client_geometry(wid)
+        found = []
+
+        def walk(node):
+            for child in node:
+                if child is None:
+                    continue
+                child.clear_cache()
+                control = Control(child, pyatspi)
+                control.pos = None
+                if control.showing and control.screen_box is not None:
+                    control.pos = (control.screen_box[0] - left, control.screen_box[1] - top)
+                found.append(control)
+                walk(child)
+
+        window = self.accessible_window(title)
+        window.clear_cache()
+        walk(window)
+        return found
+
+
+class Control:
+    """A snapshot of one accessible control: role, name, text, states, place on the screen."""
+
+    def __init__(self, accessible, pyatspi):
+        self.accessible = accessible
+        self.role = accessible.getRoleName()
+        self.name = accessible.name
+        states = accessible.getState()
+        self.showing = states.contains(pyatspi.STATE_SHOWING)
+        self.enabled = states.contains(pyatspi.STATE_ENABLED)
+        self.focused = states.contains(pyatspi.STATE_FOCUSED)
+        try:
+            text = accessible.queryText()
+            self.text = text.getText(0, text.characterCount)
+        except NotImplementedError:
+            self.text = None
+        try:
+            # Screen coordinates: Qt reports window coordinates as screen ones too.
+            extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            self.screen_box = (extents.x, extents.y, extents.width, extents.height)
+        except NotImplementedError:
+            self.screen_box = None
+
+    def centre_on_screen(self):
+        x, y, w, h = self.screen_box
+        return x + w // 2, y + h // 2
+
+    def __repr__(self):
+        return (f"Control({self.role!r}, {self.name!r}, text={self.text!r}, "
+                f"showing={self.showing}, pos={getattr(self, 'pos', None)})")
+
+
+def control_at(controls, role, left, top, tolerance=2):
+    """The one showing control of this role whose top left corner lies at (left, top)."""
+    hits = controls_at(controls, role, left, top, tolerance)
+    if len(hits) != 1:
+        raise HarnessError(f"expected one {role} at ({left}, {top}), found {hits}; "
+                           f"all controls: {controls}")
+    return hits[0]
+
+
+def controls_at(controls, role, left, top, tolerance=2):
+    return [c for c in controls if c.role == role and c.pos is not None
+            and abs(c.pos[0] - left) <= tolerance and abs(c.pos[1] - top) <= tolerance]
+
+
+def controls_named(controls, name, role=None):
+    return [c for c in controls if c.name == name and (role is None or c.role == role)]
+
+
+# ----- tests ------------------------------------------------------------------------------
+
+
+class ProgramTestCase(unittest.TestCase):
+    """A test that runs the program named by $DORUN_E2E_PROGRAM on the process's desktop.
+
+    Pictures for a reviewer go to $DORUN_E2E_ARTIFACTS."""
+
+    def setUp(self):
+        self.program = os.environ.get("DORUN_E2E_PROGRAM")
+        if not self.program or not os.access(self.program, os.X_OK):
+            self.fail(f"DORUN_E2E_PROGRAM is not an executable program: {self.program!r}")
+        self.artifacts = Path(os.environ.get("DORUN_E2E_ARTIFACTS", tempfile.gettempdir()))
+        self.desktop = shared_desktop()
+
+    @contextlib.contextmanager
+    def run_program(self, settings=None):
+        """The program running with this DORUN.INI (None: no file). It is stopped at the
+        end of the with block, also on a failure, and must leave nothing running."""
+        run = ProgramRun(self.desktop, self.program, settings)
+        try:
+            yield run
+        except BaseException:
+            self.desktop.try_screenshot(self.artifacts / f"e2e-failure-{self.id()}.png")
+            print(f"program output:\n{run.output()}")
+            raise
+        finally:
+            run.close()
+        self.assertFalse(is_running(run.pid), "the program was left running")

@@ -1,0 +1,228 @@
+"""The program's start and its main window, driven from outside on 5 March 2024."""
+
+from datetime import date
+
+from harness import SCREEN_SIZE, ProgramTestCase, control_at, controls_named, wait_until
+
+TODAY = date(2024, 3, 5)  # the faked day of every run
+DAY_ZERO = date(1899, 12, 30)  # a date never read counts from here
+MAIN_TITLE = "Dienstag, 5. März 2024"
+MISSING_WEDDING = "Bearbeiten Sie bitte das Dialogfenster: Individuell - Einstellungen!"
+
+# Client-area positions of the main window's rows: name label, count label, unit label.
+NAME_LEFT, COUNT_LEFT, UNIT_LEFT = 0, 147, 186
+ROW_TOPS = {1: 131, 2: 150, 3: 168, 4: 187}
+COUNT_TOPS = {1: 130, 2: 150, 3: 168, 4: 187}
+MARRIED_COUNT = (13 + 58, 13 + 32)  # TageHochzeit inside Panel1
+
+
+def days_since(day):
+    return (TODAY - day).days
+
+
+def settings_text(names=("", "", "", ""), dates=("", "", "", ""), wedding=None, warnen="0",
+                  voraus="0"):
+    lines = ["[Namen]"]
+    lines += [f"Name{i}={name}" for i, name in enumerate(names, 1)]
+    lines += [f"Datum{i}={day}" for i, day in enumerate(dates, 1) if day is not None]
+    lines += ["[Hochzeit]"]
+    if wedding is not None:
+        lines.append(f"Datum={wedding}")
+    lines += [f"Warnen={warnen}", f"Voraus={voraus}", ""]
+    return "\n".join(lines)
+
+
+def next_anniversary(wedding):
+    """(days left, anniversary number) of the next wedding anniversary, today or later."""
+    anniversary = wedding.replace(year=TODAY.year)
+    if anniversary < TODAY:
+        anniversary = anniversary.replace(year=TODAY.year + 1)
+    return (anniversary - TODAY).days, anniversary.year - wedding.year
+
+
+class MainWindowReader:
+    """Reads the main window's rows through the accessibility bus."""
+
+    def __init__(self, run, wid):
+        self.controls = run.window_controls(wid, MAIN_TITLE)
+
+    def row(self, person):
+        """(name, count, unit) texts of a person's row, or None when the row is hidden."""
+        places = [(NAME_LEFT, ROW_TOPS[person]), (COUNT_LEFT, COUNT_TOPS[person]),
+                  (UNIT_LEFT, ROW_TOPS[person])]
+        if not any(self.showing_at(*place) for place in places):
+            return None
+        return tuple(control_at(self.controls, "label", *place).name for place in places)
+
+    def showing_at(self, left, top):
+        return [c for c in self.controls if c.role == "label" and c.pos is not None
+                and abs(c.pos[0] - left) <= 2 and abs(c.pos[1] - top) <= 2]
+
+    def married_count(self):
+        return control_at(self.controls, "label", *MARRIED_COUNT).name
+
+
+class StartTest(ProgramTestCase):
+    def assert_ends_cleanly(self, run, before):
+        self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(run.settings_snapshot(), before, "the settings folder changed")
+
+    def test_a_box_comes_before_the_main_window(self):
+        wedding = date(2000, 1, 1)
+        days_left, number = next_anniversary(wedding)
+        anna, bert = date(1960, 2, 1), date(1985, 5, 15)
+        cases = [
+            dict(name="no file", settings=None, caption="Warnung", text=MISSING_WEDDING,
+                 answer="Return",
+                 rows={1: None, 2: None, 3: None, 4: None},
+                 married=str(days_since(DAY_ZERO))),
+            # Warnen is on, but the start stops at the bad date before the reminder.
+            dict(name="bad stored date",
+                 settings=settings_text(("Anna", "Bert", "", ""),
+                                        ("31.02.1970", "15.05.1985", "", ""),
+                                        "01.01.2000", "1", "400"),
+                 caption="Dorun", text="'31.02.1970' ist kein gültiges Datum.", answer="click",
+                 rows={i: (f"Label1Name{i}", str(days_since(DAY_ZERO)), "Tage alt")
+                       for i in (1, 2, 3, 4)},
+                 married=str(days_since(wedding))),
+            # Dates read before the failure count, later ones stay at day zero.
+            dict(name="empty stored date",
+                 settings=settings_text(("Anna", "Bert", "Carl", ""),
+                                        ("01.02.1960", "15.05.1985", "", ""), "01.01.2000"),
+                 caption="Dorun", text="'' ist kein gültiges Datum.", answer="Return",
+                 rows={1: ("Label1Name1", str(days_since(anna)), "Tage alt"),
+                       2: ("Label1Name2", str(days_since(bert)), "Tage alt"),
+                       3: ("Label1Name3", str(days_since(DAY_ZERO)), "Tage alt"),
+                       4: ("Label1Name4", str(days_since(DAY_ZERO)), "Tage alt")},
+                 married=str(days_since(wedding))),
+            dict(name="reminder",
+                 settings=settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""),
+                                        "01.01.2000", "1", "400"),
+                 caption="Information",
+                 text=f"Ihr habt in {days_left} Tagen Euren {number}. Hochzeitstag!",
+                 answer="click",
+                 rows={1: ("Anna ist heute", str(days_since(anna)), "Tage alt"),
+                       2: None, 3: None, 4: None},
+                 married=str(days_since(wedding))),
+        ]
+        self.assertEqual(cases[3]["text"], "Ihr habt in 302 Tagen Euren 25. Hochzeitstag!")
+        for case in cases:
+            with self.subTest(case["name"]):
+                self.run_box_case(**case)
+
+    def run_box_case(self, name, settings, caption, text, answer, rows, married):
+        with self.run_program(settings) as run:
+            self.check_box_case(run, settings, caption, text, answer, rows, married)
+
+    def check_box_case(self, run, settings, caption, text, answer, rows, married):
+        before = run.settings_snapshot()
+
+        box, title = run.wait_for_new_window()
+        self.assertEqual(title, caption, "the first window of the program")
+        self.assertEqual(run.visible_windows(), {box: caption},
+                         "nothing else is on the screen while the box is open")
+        controls = run.window_controls(box, caption)
+        self.assertEqual([c.name for c in controls if c.role == "label" and c.name], [text])
+        buttons = [c for c in controls if c.role == "push button"]
+        self.assertEqual([b.name for b in buttons], ["OK"])
+        if answer == "click":
+            run.click_screen(*buttons[0].centre_on_screen())
+        else:
+            run.key(box, answer)
+
+        main, _ = run.wait_for_new_window(known={box})
+        run.wait_for_title(main, MAIN_TITLE)
+        run.wait_for_window_gone(box)
+        self.assertEqual(run.visible_windows(), {main: MAIN_TITLE})
+        reader = MainWindowReader(run, main)
+        self.assertEqual({i: reader.row(i) for i in (1, 2, 3, 4)}, rows)
+        self.assertEqual(reader.married_count(), married)
+
+        run.key(main, "Escape")
+        self.assert_ends_cleanly(run, before)
+        if settings is None:
+            self.assertEqual(before, {}, "a start without a file writes none")
+
+    def test_main_window_shows_names_and_counts_of_the_day(self):
+        born = {1: date(1960, 2, 1), 3: date(2020, 12, 24), 4: date(2024, 3, 6)}
+        wedding = date(2000, 1, 1)
+        settings = settings_text(("Anna", "", "Jürgen", "Zoë"),
+                                 ("01.02.1960", "15.05.1985", "24.12.2020", "06.03.2024"),
+                                 "01.01.2000")
+        with self.run_program(settings) as run:
+            self.check_main_window(run, born, wedding)
+
+    def check_main_window(self, run, born, wedding):
+        before = run.settings_snapshot()
+
+        main, _ = run.wait_for_new_window()
+        run.wait_for_title(main, MAIN_TITLE)
+        self.assertIn("_NET_WM_STATE_ABOVE", run.window_state(main), "on top at start")
+        left, top, width, height = run.client_geometry(main)
+        self.assertEqual((width, height), (250, 298))
+        # Centred with its frame: the client area lies a title bar's height below the middle.
+        self.assertLessEqual(abs(left + width // 2 - SCREEN_SIZE[0] // 2), 10, "centred across")
+        self.assertLessEqual(abs(top + height // 2 - SCREEN_SIZE[1] // 2), 30, "centred down")
+
+        reader = MainWindowReader(run, main)
+        expected = {
+            1: ("Anna ist heute", str(days_since(born[1])), "Tage alt"),
+            2: None,
+            3: ("Jürgen ist heute", str(days_since(born[3])), "Tage alt"),
+            4: ("Zoë ist heute", "-1", "Tage alt"),
+        }
+        self.assertEqual(expected[1][1], "23409")
+        self.assertEqual({i: reader.row(i) for i in (1, 2, 3, 4)}, expected)
+        self.assertEqual(reader.married_count(), str(days_since(wedding)))
+        self.assertEqual(reader.married_count(), "8830")
+        for label in ("Wir sind heute", "Tage verheiratet"):
+            self.assertEqual(len(controls_named(reader.controls, label, "label")), 1, label)
+        buttons = {c.name: c for c in reader.controls if c.role == "push button"}
+        self.assertEqual(set(buttons), {"Ist ja fein!", "Individuell", "Info"})
+        self.assertTrue(buttons["Ist ja fein!"].focused, "Ist ja fein! has the focus")
+
+        self.desktop.screenshot(self.artifacts / "e2e-main-window.png", main)
+        self.check_heart_and_blinking(run, main)
+        run.key(main, "Escape")
+        self.assert_ends_cleanly(run, before)
+
+    def check_heart_and_blinking(self, run, main):
+        """The heart jumps from one side of the married count to the other; the count
+        blinks between enabled (red) and disabled (grey)."""
+
+        def look():
+            controls = run.window_controls(main, MAIN_TITLE)
+            hearts = [c.pos for c in controls if c.role == "image" and c.showing]
+            self.assertEqual(len(hearts), 1, f"exactly one heart is showing: {hearts}")
+            return hearts[0], control_at(controls, "label", *MARRIED_COUNT).enabled
+
+        heart, enabled = look()
+        wait_until(lambda: look()[0] != heart, "the heart to jump", timeout=5)
+        wait_until(lambda: look()[1] != enabled, "the married count to blink", timeout=5)
+
+    def test_every_way_to_end_from_the_main_window(self):
+        settings = settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""), "01.01.2000")
+        ways = {
+            "Escape": lambda s, w: s.key(w, "Escape"),
+            "Enter on the default button": lambda s, w: s.key(w, "Return"),
+            "space on the focused button": lambda s, w: s.key(w, "space"),
+            "click on Ist ja fein!": lambda s, w: s.click(w, 13 + 225 // 2, 262 + 27 // 2),
+            "close box": lambda s, w: s.key(w, "alt+F4"),
+        }
+        for way, end in ways.items():
+            with self.subTest(way), self.run_program(settings) as run:
+                before = run.settings_snapshot()
+                main = run.wait_for_window(MAIN_TITLE)
+                end(run, main)
+                self.assert_ends_cleanly(run, before)
+
+    def test_escape_released_in_the_main_window_ends_the_program(self):
+        # Escape pressed in the warning closes it (its "OK" is also the cancel button); the
+        # main window comes up while the key is held and sees only the release.
+        with self.run_program(None) as run:
+            box = run.wait_for_window("Warnung")
+            run.key_down(box, "Escape")
+            main = run.wait_for_window(MAIN_TITLE)
+            self.assertIsNone(run.process.poll(), "the press alone does not end the program")
+            run.key_up(main, "Escape")
+            self.assert_ends_cleanly(run, {})
