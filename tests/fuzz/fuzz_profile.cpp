@@ -43,7 +43,14 @@ constexpr std::array<Key, 17> Keys = {{{"Namen", "Name1"},
                                        {"a", "b"},
                                        {"", ""}}};
 
-constexpr const char *Missing = "\x01missing";
+// The value of a key, or nothing when it is not there: any fallback could also be a stored
+// value, two different ones cannot both be.
+std::optional<std::string> readKey(const ProfileFile &file, const Key &key) {
+    std::string value = file.ReadString(key.section, key.key, "\x01");
+    if (value == "\x01" && file.ReadString(key.section, key.key, "\x02") == "\x02")
+        return std::nullopt;
+    return value;
+}
 
 [[noreturn]] void fail(const char *what) {
     std::fprintf(stderr, "property violated: %s\n", what);
@@ -166,11 +173,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     ProfileFile file(path);
 
-    std::array<std::string, Keys.size()> before;
+    std::array<std::optional<std::string>, Keys.size()> before;
     for (std::size_t i = 0; i < Keys.size(); ++i) {
-        before[i] = file.ReadString(Keys[i].section, Keys[i].key, Missing);
-        if (before[i] != Missing)
-            checkReadValue(before[i]);
+        before[i] = readKey(file, Keys[i]);
+        if (before[i])
+            checkReadValue(*before[i]);
         (void)file.ReadInteger(Keys[i].section, Keys[i].key, -1);
     }
     check(readFile(path) == content, "reading leaves the file as it was");
@@ -183,11 +190,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check(onlyTheFile(workFolder()), "no temporary file is left behind");
     check(decodeUtf8(readFile(path)).has_value(), "the file written is UTF-8");
 
-    const std::string back = file.ReadString(written.section, written.key, Missing);
-    check(back != Missing, "the key written is found");
-    checkReadValue(back);
+    const std::optional<std::string> back = readKey(file, written);
+    check(back.has_value(), "the key written is found");
+    checkReadValue(*back);
     const std::vector<char32_t> expected = expectedChars(value);
-    const std::vector<char32_t> actual = *decodeUtf8(back);
+    const std::vector<char32_t> actual = *decodeUtf8(*back);
     check(actual.size() == expected.size(), "the value comes back with its length");
     for (std::size_t i = 0; i < expected.size(); ++i) {
         if (expected[i] == 0xFFFFFFFF)
@@ -200,8 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const bool sameKey = std::string_view(Keys[i].section) == written.section &&
                              std::string_view(Keys[i].key) == written.key;
         if (!sameKey)
-            check(file.ReadString(Keys[i].section, Keys[i].key, Missing) == before[i],
-                  "a write leaves every other key as it was");
+            check(readKey(file, Keys[i]) == before[i], "a write leaves every other key as it was");
     }
     return 0;
 }
