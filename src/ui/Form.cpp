@@ -232,13 +232,22 @@ bool Form::eventFilter(QObject *watched, QEvent *event) {
     if (!receiver || receiver->window() != this) {
         return false;
     }
-    // Qt passes an event the receiver did not accept on to its parent: the same event.
-    const bool handedOn = event == lastPreviewed_ && lastPreviewedReceiver_ &&
+    // Qt passes an event the receiver did not accept on to the parent: the same event object,
+    // which the preview must see only once. A later event may reuse the address, so the key,
+    // the time stamp and the strict ancestry must match as well.
+    auto *key = static_cast<QKeyEvent *>(event);
+    const bool handedOn = event == lastPreviewed_ && key->type() == lastPreviewedType_ &&
+                          key->key() == lastPreviewedKey_ &&
+                          key->timestamp() == lastPreviewedTime_ && lastPreviewedReceiver_ &&
+                          receiver != lastPreviewedReceiver_ &&
                           receiver->isAncestorOf(lastPreviewedReceiver_);
     lastPreviewed_ = event;
+    lastPreviewedType_ = key->type();
+    lastPreviewedKey_ = key->key();
+    lastPreviewedTime_ = key->timestamp();
     lastPreviewedReceiver_ = receiver;
     if (!handedOn) {
-        Guarded([this, event] { keyPreview(static_cast<QKeyEvent *>(event)); });
+        Guarded([this, key] { keyPreview(key); });
     }
     return false;
 }

@@ -83,9 +83,11 @@ class Form : public QWidget {
     // Set after centring with guessed frame margins; corrected once the real ones are known.
     bool checkCentring_ = false;
     QPointer<QWindow> watchedWindow_;
-    // The key event last passed to keyPreview and its receiver: Qt hands an unaccepted key
-    // event on to the parents, and the preview must see it only once.
+    // The key event last passed to keyPreview, to recognise it when Qt hands it on.
     const QEvent *lastPreviewed_ = nullptr;
+    QEvent::Type lastPreviewedType_ = QEvent::None;
+    int lastPreviewedKey_ = 0;
+    quint64 lastPreviewedTime_ = 0;
     QPointer<QWidget> lastPreviewedReceiver_;
 };
 

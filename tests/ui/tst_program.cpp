@@ -1,0 +1,417 @@
+// The program in process: start-up in its order, the main window, and the ways between the
+// windows, on the offscreen platform with a fixed day and a temporary settings file.
+#include "TestSupport.h"
+#include "household/Haushalt.h"
+#include "ui/Berechng.h"
+#include "ui/Einstell.h"
+#include "ui/Info.h"
+#include "ui/Main.h"
+#include "ui/Program.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+
+using namespace dorun;
+using namespace dorun::ui;
+using dorun::testing::FixedToday;
+using dorun::testing::RecordingMessageBoxes;
+
+namespace {
+
+// Records the boxes and whether any window of the program was visible when each came.
+class StartupBoxes : public RecordingMessageBoxes {
+  public:
+    void show(MessageKind kind, const std::string &caption, const std::string &text) override {
+        for (QWidget *form : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2),
+                              static_cast<QWidget *>(Form3), static_cast<QWidget *>(InfoBox)}) {
+            windowVisibleAtABox = windowVisibleAtABox || (form && form->isVisible());
+        }
+        RecordingMessageBoxes::show(kind, caption, text);
+    }
+    bool windowVisibleAtABox = false;
+};
+
+const char *const AnnaAndBernd = "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
+                                 "Name3=Bernd\nDatum3=15.07.1962\n"
+                                 "[Hochzeit]\nDatum=01.01.2000\nWarnen=0\nVoraus=0\n";
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void settingsFileLocation_data();
+    void settingsFileLocation();
+    void startWithoutFile();
+    void namesOfPersonsOneAndThree();
+    void badStoredDate_data();
+    void badStoredDate();
+    void reminderAtStartup();
+    void mainWindowDesign();
+    void escapeEndsTheProgram_data();
+    void escapeEndsTheProgram();
+    void exactlyOneHeartAtEveryTick();
+    void marriedCountBlinks();
+    void countsRefreshOnActivationOnly();
+    void individuellLeadsToCalculatorForGood();
+    void fertigEndsTheProgram();
+    void infoFromMainThenOk();
+    void infoFromCalculatorThenOk();
+    void infoCloseBoxKeepsCalculatorHidden();
+
+  private:
+    void start(const char *iniText);
+    void showMain();
+
+    FixedToday today_{2024, 3, 5};
+    QTemporaryDir dir_;
+    StartupBoxes boxes_;
+    int endRequests_ = 0;
+};
+
+void TestProgram::initTestCase() {
+    QVERIFY(dir_.isValid());
+    qApp->setQuitOnLastWindowClosed(false);
+}
+
+void TestProgram::init() {
+    Haushalt = THaushalt{};
+    today_.set(std::chrono::year{2024} / 3 / 5);
+    boxes_ = StartupBoxes{};
+    endRequests_ = 0;
+    SetProgramEndHandler([this] { ++endRequests_; });
+    std::filesystem::remove_all(dir_.path().toStdString() + "/dorun");
+}
+
+void TestProgram::cleanup() {
+    DiscardWindows();
+    SetProgramEndHandler({});
+}
+
+// Creates the windows on the given file contents (none when null).
+void TestProgram::start(const char *iniText) {
+    const std::filesystem::path file = dir_.path().toStdString() + "/dorun/DORUN.INI";
+    if (iniText) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << iniText;
+    }
+    CreateWindows(boxes_, file);
+}
+
+void TestProgram::showMain() {
+    ShowMainWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+}
+
+void TestProgram::settingsFileLocation_data() {
+    QTest::addColumn<QByteArray>("xdgConfigHome");
+    QTest::addColumn<QString>("expected");
+    const QString home = QDir::homePath();
+    QTest::newRow("set") << QByteArray("/srv/conf") << "/srv/conf/dorun/DORUN.INI";
+    QTest::newRow("empty") << QByteArray("") << home + "/.config/dorun/DORUN.INI";
+    QTest::newRow("relative") << QByteArray("conf") << home + "/.config/dorun/DORUN.INI";
+}
+
+void TestProgram::settingsFileLocation() {
+    QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QString, expected);
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+    const std::string path = UserSettingsFile().string();
+    qputenv("XDG_CONFIG_HOME", saved);
+    QCOMPARE(QString::fromStdString(path), expected);
+}
+
+void TestProgram::startWithoutFile() {
+    start(nullptr);
+    QCOMPARE(boxes_.shown.size(), size_t(1));
+    QCOMPARE(boxes_.shown[0].kind, MessageKind::Warning);
+    QCOMPARE(boxes_.shown[0].caption, std::string("Warnung"));
+    QVERIFY(!boxes_.windowVisibleAtABox);
+
+    showMain();
+    QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
+    for (int person = 1; person <= PersonCount; ++person) {
+        for (const PersonRowControls &row : {Form1->PersonRow(person), Form2->PersonRow(person)}) {
+            QVERIFY(row.name->isHidden());
+            QVERIFY(row.count->isHidden());
+            QVERIFY(row.unit->isHidden());
+        }
+    }
+    QVERIFY(Form1->TageHochzeit->isVisible());
+    // Days since 30 December 1899.
+    QCOMPARE(Form1->TageHochzeit->text(), QString("45356"));
+}
+
+void TestProgram::namesOfPersonsOneAndThree() {
+    start(AnnaAndBernd);
+    QVERIFY(boxes_.shown.empty());
+    showMain();
+    QCOMPARE(Form1->Label1Name1->text(), QString("Anna ist heute"));
+    QCOMPARE(Form1->Label1Name3->text(), QString("Bernd ist heute"));
+    QCOMPARE(Form2->Label2Name1->text(), QString("Anna ist dann"));
+    QCOMPARE(Form2->Label2Name3->text(), QString("Bernd ist dann"));
+    // Captions are written for absent persons too, on hidden labels.
+    QCOMPARE(Form1->Label1Name2->text(), QString(" ist heute"));
+    QCOMPARE(Form2->Label2Name4->text(), QString(" ist dann"));
+    for (int person = 1; person <= PersonCount; ++person) {
+        const bool present = person == 1 || person == 3;
+        for (const PersonRowControls &row : {Form1->PersonRow(person), Form2->PersonRow(person)}) {
+            QCOMPARE(row.name->isHidden(), !present);
+            QCOMPARE(row.count->isHidden(), !present);
+            QCOMPARE(row.unit->isHidden(), !present);
+        }
+    }
+    QCOMPARE(Form1->TageName1->text(), QString("23409"));
+    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
+    // Counts of hidden rows are written as well: days since 30 December 1899.
+    QCOMPARE(Form1->TageName2->text(), QString("45356"));
+}
+
+void TestProgram::badStoredDate_data() {
+    QTest::addColumn<QByteArray>("storedDate");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("impossible") << QByteArray("31.02.1970");
+    QTest::newRow("text") << QByteArray("<b>bald</b>");
+}
+
+void TestProgram::badStoredDate() {
+    QFETCH(QByteArray, storedDate);
+    // The reminder is on and due: it must not come after the failure.
+    const QByteArray ini = "[Namen]\nName2=Carla\nDatum2=" + storedDate +
+                           "\n[Hochzeit]\nDatum=06.03.2000\nWarnen=1\nVoraus=30\n";
+    start(ini.constData());
+    QCOMPARE(boxes_.shown.size(), size_t(1));
+    QCOMPARE(boxes_.shown[0].kind, MessageKind::Error);
+    QCOMPARE(boxes_.shown[0].caption, std::string("Dorun"));
+    QCOMPARE(QString::fromStdString(boxes_.shown[0].text),
+             "'" + QString::fromUtf8(storedDate) + "' ist kein gültiges Datum.");
+    QVERIFY(!boxes_.windowVisibleAtABox);
+    QVERIFY(Form3 && InfoBox);
+
+    showMain();
+    for (int person = 1; person <= PersonCount; ++person) {
+        const PersonRowControls row = Form1->PersonRow(person);
+        QCOMPARE(row.name->text(), QString("Label1Name%1").arg(person));
+        QVERIFY(row.name->isVisible() && row.count->isVisible() && row.unit->isVisible());
+    }
+    // The wedding date was read before the failing birth date.
+    QCOMPARE(Form1->TageHochzeit->text(), QString("8765"));
+    QCOMPARE(boxes_.shown.size(), size_t(1));
+}
+
+void TestProgram::reminderAtStartup() {
+    start("[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
+          "[Hochzeit]\nDatum=10.03.2000\nWarnen=1\nVoraus=7\n");
+    QCOMPARE(boxes_.shown.size(), size_t(1));
+    QCOMPARE(boxes_.shown[0].kind, MessageKind::Information);
+    QCOMPARE(boxes_.shown[0].caption, std::string("Information"));
+    QVERIFY(!boxes_.windowVisibleAtABox);
+    // Names were applied before the reminder came.
+    QCOMPARE(Form1->Label1Name1->text(), QString("Anna ist heute"));
+}
+
+void TestProgram::mainWindowDesign() {
+    start(AnnaAndBernd);
+    showMain();
+    QCOMPARE(Form1->size(), QSize(250, 298));
+    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+    QVERIFY(Form1->isStayOnTop());
+    QVERIFY(!Form1->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!Form1->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(QApplication::focusWidget(), Form1->BitBtn1);
+    QVERIFY(Form1->BitBtn1->isDefault());
+    QCOMPARE(Form1->BitBtn1->toolTip(), QString("Programmende"));
+    QCOMPARE(Form1->BitBtn2->toolTip(), QString("Wählen Sie einen gezielten Tag aus"));
+    QCOMPARE(Form1->BitBtn3->toolTip(), QString("Hinweise des Autors"));
+    QCOMPARE(Form1->TageHochzeit->geometry(), QRect(58, 32, 109, 26));
+    QCOMPARE(Form1->TageHochzeit->font().pixelSize(), 25);
+    QVERIFY(Form1->TageHochzeit->font().bold());
+    QCOMPARE(QFontInfo(Form1->TageHochzeit->font()).family(), QString("Liberation Sans"));
+    QCOMPARE(Form1->TageHochzeit->palette().color(QPalette::Active, QPalette::WindowText),
+             QColor(Qt::red));
+    QCOMPARE(Form1->Panel1->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(Form1->Label1Name1->autoFillBackground());
+    QVERIFY(!Form1->Image1->pixmap().isNull());
+    // Tab order: the three buttons in their order.
+    QCOMPARE(Form1->BitBtn1->nextInFocusChain(), Form1->BitBtn2);
+    QCOMPARE(Form1->BitBtn2->nextInFocusChain(), Form1->BitBtn3);
+    // Every control can be found by its name and has something a screen reader can say.
+    for (QWidget *control : Form1->findChildren<QWidget *>()) {
+        if (control->objectName().startsWith("qt_")) {
+            continue;
+        }
+        QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());
+        auto *label = qobject_cast<QLabel *>(control);
+        QVERIFY2(!control->accessibleName().isEmpty() || (label && !label->text().isEmpty()),
+                 qPrintable(control->objectName()));
+    }
+}
+
+void TestProgram::escapeEndsTheProgram_data() {
+    QTest::addColumn<QEvent::Type>("type");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("endRequests");
+    QTest::newRow("Escape pressed") << QEvent::KeyPress << int(Qt::Key_Escape) << 1;
+    QTest::newRow("Escape released") << QEvent::KeyRelease << int(Qt::Key_Escape) << 1;
+    QTest::newRow("another key") << QEvent::KeyPress << int(Qt::Key_A) << 0;
+}
+
+void TestProgram::escapeEndsTheProgram() {
+    QFETCH(QEvent::Type, type);
+    QFETCH(int, key);
+    QFETCH(int, endRequests);
+    start(AnnaAndBernd);
+    showMain();
+    // To the focused button, which hands the unaccepted key on to the window.
+    QKeyEvent event(type, key, Qt::NoModifier);
+    QApplication::sendEvent(Form1->BitBtn1, &event);
+    QCOMPARE(endRequests_, endRequests);
+    // The main window is not hidden before the program ends.
+    QVERIFY(Form1->isVisible());
+}
+
+void TestProgram::exactlyOneHeartAtEveryTick() {
+    start(AnnaAndBernd);
+    QCOMPARE(Form1->Timer2->interval(), 1000);
+    QVERIFY(Form1->Timer2->isActive());
+    QVERIFY(Form1->Image1->isHidden());
+    QVERIFY(!Form1->Image2->isHidden());
+    // The heart also moves while the window is hidden.
+    for (int tick = 1; tick <= 3; ++tick) {
+        Form1->Timer2Timer();
+        QVERIFY(Form1->Image1->isHidden() != Form1->Image2->isHidden());
+        QCOMPARE(Form1->Image1->isHidden(), tick % 2 == 0);
+    }
+    showMain();
+    for (int tick = 0; tick < 3; ++tick) {
+        Form1->Timer2Timer();
+        QVERIFY(Form1->Image1->isVisible() != Form1->Image2->isVisible());
+    }
+}
+
+void TestProgram::marriedCountBlinks() {
+    start(AnnaAndBernd);
+    QCOMPARE(Form1->Timer1->interval(), 2000);
+    QVERIFY(Form1->Timer1->isActive());
+    QVERIFY(!Form1->TageHochzeit->isEnabled());
+    Form1->Timer1Timer();
+    QVERIFY(Form1->TageHochzeit->isEnabled());
+    Form1->Timer1Timer();
+    QVERIFY(!Form1->TageHochzeit->isEnabled());
+    // Grey while disabled, red while enabled.
+    const QPalette palette = Form1->TageHochzeit->palette();
+    QVERIFY(palette.color(QPalette::Disabled, QPalette::WindowText) != QColor(Qt::red));
+}
+
+void TestProgram::countsRefreshOnActivationOnly() {
+    start(AnnaAndBernd);
+    showMain();
+    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
+    // Midnight passes while the window stays active: nothing changes.
+    today_.set(std::chrono::year{2024} / 3 / 6);
+    QTest::qWait(50);
+    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
+    QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
+    // Coming back from a window that is not one of the four (a message box) is no activation.
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    box.hide();
+    Form1->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
+    // Going to the calculator and back activates the main window again.
+    Form1->BitBtn2Click();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    Form2->close();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(Form1->TageHochzeit->text(), QString("8831"));
+    QCOMPARE(Form1->TageName1->text(), QString("23410"));
+    QCOMPARE(Form1->windowTitle(), QString("Mittwoch, 6. März 2024"));
+}
+
+void TestProgram::individuellLeadsToCalculatorForGood() {
+    start(AnnaAndBernd);
+    showMain();
+    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(Form1->isHidden());
+    QVERIFY(!Form1->isStayOnTop());
+    QCOMPARE(Form2->size(), QSize(327, 417));
+    QCOMPARE(QApplication::focusWidget(), Form2->Fertig);
+    // The close box returns to the main window and does not end the program.
+    Form2->close();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(Form2->isHidden());
+    QVERIFY(!Form1->isStayOnTop());
+    QCOMPARE(endRequests_, 0);
+}
+
+void TestProgram::fertigEndsTheProgram() {
+    start(AnnaAndBernd);
+    showMain();
+    Form1->BitBtn2Click();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    Form2->EinstellungenClick();
+    QVERIFY(Form3->isVisible());
+    QCOMPARE(Form3->windowTitle(), QString("Einstellungen"));
+    QVERIFY(Form2->isVisible());
+    QTest::mouseClick(Form2->Fertig, Qt::LeftButton);
+    QCOMPARE(endRequests_, 1);
+    QVERIFY(Form2->isHidden());
+}
+
+void TestProgram::infoFromMainThenOk() {
+    start(AnnaAndBernd);
+    showMain();
+    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
+    QVERIFY(Form1->isHidden());
+    QVERIFY(InfoBox->isStayOnTop());
+    QCOMPARE(InfoBox->windowTitle(), QString("Info"));
+    QTest::mouseClick(InfoBox->OKButton, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(InfoBox->isHidden());
+    QVERIFY(Form2->isHidden());
+    QCOMPARE(endRequests_, 0);
+}
+
+void TestProgram::infoFromCalculatorThenOk() {
+    start(AnnaAndBernd);
+    showMain();
+    Form1->BitBtn2Click();
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
+    QVERIFY(Form2->isHidden());
+    InfoBox->OKButtonClick();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(Form2->isHidden());
+    QVERIFY(InfoBox->isHidden());
+}
+
+void TestProgram::infoCloseBoxKeepsCalculatorHidden() {
+    start(AnnaAndBernd);
+    showMain();
+    Form1->Info1BtnClick();
+    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
+    InfoBox->close();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(Form2->isHidden());
+    QVERIFY(InfoBox->isHidden());
+    QCOMPARE(endRequests_, 0);
+}
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
