@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +68,8 @@ class TestProgram : public QObject {
     void infoFromMainThenOk();
     void infoFromCalculatorThenOk();
     void infoCloseBoxKeepsCalculatorHidden();
+    void placement();
+    void enterAndSpaceClickTheFocusedButton();
 
   private:
     void start(const char *iniText);
@@ -411,6 +414,48 @@ void TestProgram::infoCloseBoxKeepsCalculatorHidden() {
     QVERIFY(Form2->isHidden());
     QVERIFY(InfoBox->isHidden());
     QCOMPARE(endRequests_, 0);
+}
+
+void TestProgram::placement() {
+    start(AnnaAndBernd);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    Form2->show();
+    // The whole window, frame included, is centred.
+    const QSize frame = Form2->frameGeometry().size();
+    const QPoint centre((screen.width() - frame.width()) / 2,
+                        (screen.height() - frame.height()) / 2);
+    QCOMPARE(Form2->pos(), centre);
+    // Afterwards the window comes back where the user left it.
+    Form2->move(10, 20);
+    Form2->hide();
+    Form2->show();
+    QCOMPARE(Form2->pos(), QPoint(10, 20));
+    // Re-centring acts at once on a visible window, else at its next show.
+    Form2->recentre();
+    QCOMPARE(Form2->pos(), centre);
+    Form2->move(30, 40);
+    Form2->hide();
+    Form2->recentre();
+    QCOMPARE(Form2->pos(), QPoint(30, 40));
+    Form2->show();
+    QCOMPARE(Form2->pos(), centre);
+    // The settings window starts at its designed place.
+    Form3->show();
+    QCOMPARE(Form3->pos(), QPoint(510, 215));
+    QCOMPARE(Form3->size(), QSize(387, 357));
+}
+
+void TestProgram::enterAndSpaceClickTheFocusedButton() {
+    start(AnnaAndBernd);
+    showMain();
+    Form1->BitBtn2->setFocus();
+    QTest::keyClick(Form1->BitBtn2, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    Form2->close();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->BitBtn3->setFocus();
+    QTest::keyClick(Form1->BitBtn3, Qt::Key_Space);
+    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
 }
 
 QTEST_MAIN(TestProgram)
