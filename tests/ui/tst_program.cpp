@@ -414,6 +414,10 @@ void TestProgram::infoCloseBoxKeepsCalculatorHidden() {
     QVERIFY(Form2->isHidden());
     QVERIFY(InfoBox->isHidden());
     QCOMPARE(endRequests_, 0);
+    // The calculator's close handler runs also when it is already hidden.
+    Form1->hide();
+    Form2->close();
+    QVERIFY(Form1->isVisible());
 }
 
 void TestProgram::placement() {
