@@ -14,6 +14,7 @@ Run with /usr/bin/python3: it has pyatspi.
 import contextlib
 import ctypes
 import os
+import random
 import re
 import shutil
 import signal
@@ -190,34 +191,65 @@ class Desktop:
         return process
 
     def _start_x_server(self):
-        # Xvfb picks a free display number itself (it checks /tmp/.X11-unix and the lock
-        # files atomically) and writes it to the pipe once it accepts connections: no race
-        # with other tests that start their own screens at the same time.
+        # A display number whose socket and lock file are free; if another test takes the
+        # same number at the same moment, Xvfb refuses to start and the next one is tried.
+        # (Xvfb's own search with a bare -displayfd can take over a socket of a server that
+        # is shutting down, so the number is picked here.)
+        candidates = [n for n in random.sample(range(100, 900), 40)
+                      if not Path(f"/tmp/.X11-unix/X{n}").exists()
+                      and not Path(f"/tmp/.X{n}-lock").exists()]
+        for number in candidates:
+            if self._try_x_server(number):
+                self.display = number
+                return
+        raise HarnessError(f"no free X display; Xvfb said: {self.xvfb_log.read_text()}")
+
+    def _try_x_server(self, number):
+        """Starts Xvfb on :number; True once it accepts connections, False if it ended."""
         read_end, write_end = os.pipe()
+        self.xvfb_log = self.folder / "Xvfb.log"
         try:
-            self.spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-                        "-nolisten", "tcp"], pass_fds=(write_end,))
+            with open(self.xvfb_log, "wb") as log:
+                # -noreset: without it, the server resets whenever its last client leaves
+                # and refuses connections meanwhile (a probe leaving before openbox came).
+                xvfb = self.spawn([
+                    "Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0", SCREEN,
+                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stdout=log,
+                    stderr=log)
             os.close(write_end)
             write_end = None
-            number = b""
-            while not number.endswith(b"\n"):
+            # Xvfb writes the number to the pipe once it accepts connections.
+            reported = b""
+            while not reported.endswith(b"\n"):
                 chunk = os.read(read_end, 16)
                 if not chunk:
-                    raise HarnessError("Xvfb ended before it reported its display")
-                number += chunk
-            self.display = int(number)
+                    break
+                reported += chunk
         finally:
             os.close(read_end)
             if write_end is not None:
                 os.close(write_end)
+        if reported.strip() == str(number).encode():
+            return True
+        stop_process(xvfb)
+        self.started.remove(xvfb)
+        return False
 
     def _start_window_manager(self):
-        self.spawn(["openbox", "--sm-disable"])
+        log_path = self.folder / "openbox.log"
+        with open(log_path, "wb") as log:
+            openbox = self.spawn(["openbox", "--sm-disable"], stdout=log, stderr=log)
+
+        def alive(what):
+            if openbox.poll() is not None:
+                raise HarnessError(f"openbox ended ({openbox.returncode}) while waiting for "
+                                   f"{what}: {log_path.read_text(errors='replace')}")
+
         # openbox announces itself on the root window once it manages windows.
         wait_until(
             lambda: "window id #" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                                               check=False),
-            "openbox to manage the screen",
+            "openbox to manage the screen", alive=alive,
         )
 
     def _start_session_bus(self):
@@ -477,15 +509,27 @@ class ProgramRun:
                                   alive=self.check_alive)
         return self.app
 
-    def accessible_window(self, title):
-        """The program's accessible top-level window with this name."""
+    def accessible_window(self, title, wid=None):
+        """The program's showing accessible top-level window with this name. Hidden windows
+        may carry the same name; with wid, the one that covers that X window's client area."""
+        pyatspi = self.desktop.pyatspi()
+        origin = self.client_geometry(wid)[:2] if wid is not None else None
+
+        def covers(window):
+            x, y, w, h = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return x <= origin[0] < x + w and y <= origin[1] < y + h
 
         def find():
             app = self.application()
             app.clear_cache()
-            return next((w for w in app if w is not None and w.name == title), None)
+            showing = [w for w in app if w is not None and w.name == title
+                       and w.getState().contains(pyatspi.STATE_SHOWING)]
+            if origin is not None:
+                showing = [w for w in showing if covers(w)]
+            return showing[0] if len(showing) == 1 else None
 
-        return wait_until(find, f'"{title}" on the accessibility bus', alive=self.check_alive)
+        return wait_until(find, f'one showing "{title}" on the accessibility bus',
+                          alive=self.check_alive)
 
     def window_controls(self, wid, title):
         """Every control of the window, read fresh, each with .pos: its top left corner
@@ -506,7 +550,7 @@ class ProgramRun:
                 found.append(control)
                 walk(child)
 
-        window = self.accessible_window(title)
+        window = self.accessible_window(title, wid)
         window.clear_cache()
         walk(window)
         return found
@@ -584,6 +628,8 @@ class ProgramTestCase(unittest.TestCase):
         run = ProgramRun(self.desktop, self.program, settings)
         try:
             yield run
+        except unittest.SkipTest:
+            raise
         except BaseException:
             self.desktop.try_screenshot(self.artifacts / f"e2e-failure-{self.id()}.png")
             print(f"program output:\n{run.output()}")
