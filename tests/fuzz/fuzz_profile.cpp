@@ -178,8 +178,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         before[i] = readKey(file, Keys[i]);
         if (before[i])
             checkReadValue(*before[i]);
-        (void)file.ReadInteger(Keys[i].section, Keys[i].key, -1);
     }
+    // The integer reading goes through the same lookup: a stored "0" is 0, not the fallback.
+    const std::int32_t lead = file.ReadInteger("Hochzeit", "Voraus", -1);
+    if (before[10] == "0")
+        check(lead == 0, "a stored 0 reads as 0");
     check(readFile(path) == content, "reading leaves the file as it was");
 
     try {
