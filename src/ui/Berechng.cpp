@@ -1,6 +1,9 @@
 #include "ui/Berechng.h"
 
+#include "household/DayArithmetic.h"
+#include "household/Errors.h"
 #include "household/Haushalt.h"
+#include "household/Numbers.h"
 #include "household/Reminder.h"
 #include "household/Settings.h"
 #include "ui/Einstell.h"
@@ -9,8 +12,11 @@
 #include "ui/Main.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QPalette>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace dorun::ui {
@@ -20,6 +26,45 @@ TForm2 *Form2 = nullptr;
 namespace {
 
 std::filesystem::path settingsFile;
+
+// A count field and the date in Haushalt its count belongs to.
+struct CountField {
+    QLineEdit *field;
+    TDateTime THaushalt::*date;
+};
+
+// The five count fields in the order the refresh writes them.
+std::array<CountField, 5> countFields(const TForm2 &form) {
+    return {{{form.Edit2Name1, &THaushalt::Datum1},
+             {form.Edit2Name2, &THaushalt::Datum2},
+             {form.Edit2Name3, &THaushalt::Datum3},
+             {form.Edit2Name4, &THaushalt::Datum4},
+             {form.Edit2Hochzeit, &THaushalt::HochDatum}}};
+}
+
+// A typed count's row: its own field and date, and the other four fields in the order they
+// get their counts before the calendar moves.
+struct CountRow {
+    CountField own;
+    std::array<CountField, 4> others;
+};
+
+CountRow rowOf(const TForm2 &form, const QObject *sender) {
+    const auto f = countFields(form);
+    if (sender == form.Edit2Name1)
+        return {f[0], {f[2], f[1], f[3], f[4]}};
+    if (sender == form.Edit2Name2)
+        return {f[1], {f[0], f[2], f[3], f[4]}};
+    if (sender == form.Edit2Name3)
+        return {f[2], {f[0], f[1], f[3], f[4]}};
+    if (sender == form.Edit2Name4)
+        return {f[3], {f[0], f[1], f[2], f[4]}};
+    return {f[4], {f[0], f[1], f[2], f[3]}};
+}
+
+QString qText(const std::string &text) { return QString::fromStdString(text); }
+
+constexpr QChar Enter = QChar(13);
 
 } // namespace
 
@@ -33,6 +78,23 @@ TForm2::TForm2(QWidget *parent) : Form(parent) {
     PanelDatum->setPalette(palette);
     PanelDatum->setAlignment(Qt::AlignCenter);
 
+    // Direct: the refresh runs nested inside every write of the calendar's date.
+    connect(
+        Calendar1, &MonthCalendar::changed, this,
+        [this](MonthCalendar *sender) { Calendar1Change(sender); }, Qt::DirectConnection);
+    connect(BtnHeute, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BtnHeuteClick(BtnHeute); }); });
+    connect(BtnMonatMinus, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BtnMonatMinusClick(); }); });
+    connect(BtnMonatPlus, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BtnMonatPlusClick(); }); });
+    connect(BtnJahrMinus, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BtnJahrMinusClick(); }); });
+    connect(BtnJahrPlus, &QPushButton::clicked, this,
+            [this] { Guarded([this] { BtnJahrPlusClick(); }); });
+    for (const CountField &count : countFields(*this))
+        count.field->installEventFilter(this);
+    MaskEdit1->installEventFilter(this);
     connect(Fertig, &QPushButton::clicked, this, [this] { Guarded([this] { FertigClick(); }); });
     connect(Einstellungen, &QPushButton::clicked, this,
             [this] { Guarded([this] { EinstellungenClick(); }); });
@@ -56,12 +118,82 @@ PersonRowControls TForm2::PersonRow(int person) const {
 
 void TForm2::FormCreate() {
     LoadSettings();
-    RefreshAtCreation();
+    Calendar1Change(this);
 }
 
-void TForm2::RefreshAtCreation() {
-    // The calendar and its refresh join the window with the month calendar control; until
-    // then the caption, the panel and the date field keep their design texts.
+void TForm2::Calendar1Change(QObject *Sender) {
+    const TDateTime date = Calendar1->CalendarDate();
+    setWindowTitle(qText(WeekdayName(date) + ", " + FormatDateTime("d. mmmm yyyy", date)));
+    PanelDatum->setText(qText(FormatDateTime("mmmm yyyy", date)));
+    MaskEdit1->setMaskedText(qText(" " + FormatDateTime("dd.mm.yyyy", date)));
+    // The counts follow only the calendar's own change event.
+    if (Sender != Calendar1)
+        return;
+    for (const CountField &count : countFields(*this))
+        count.field->setText(
+            qText(" " + DaysOnDateText(Calendar1->CalendarDate(), Haushalt.*count.date)));
+}
+
+void TForm2::FormActivate() { BtnHeuteClick(this); }
+
+void TForm2::BtnHeuteClick(QObject *Sender) {
+    Calendar1->setCalendarDate(Date());
+    Calendar1Change(Sender);
+}
+
+void TForm2::BtnMonatMinusClick() { Calendar1->PrevMonth(); }
+
+void TForm2::BtnMonatPlusClick() { Calendar1->NextMonth(); }
+
+void TForm2::BtnJahrMinusClick() { Calendar1->PrevYear(); }
+
+void TForm2::BtnJahrPlusClick() { Calendar1->NextYear(); }
+
+void TForm2::CheckEdit(QObject *Sender, QChar Key) {
+    if (Key != Enter)
+        return;
+    const CountRow row = rowOf(*this, Sender);
+    const std::string typed = row.own.field->text().toStdString();
+    const std::optional<std::int32_t> count = Val(typed);
+    if (!count)
+        throw EConvertError("'" + typed + "' ist kein gültiger Integerwert");
+    const std::int32_t n = *count;
+    const TDateTime own = Haushalt.*row.own.date;
+    // The calendar holds only dates of 0001-9999: a count beyond them changes nothing.
+    const TDateTime target = n + own;
+    if (!(target >= MinDateTime && target <= MaxDateTime))
+        throw EConvertError(DateEncodingError);
+    for (const CountField &other : row.others)
+        other.field->setText(qText(ShiftedDaysText(n, own, Haushalt.*other.date)));
+    Calendar1->setCalendarDate(target);
+    Calendar1Change(Sender);
+}
+
+void TForm2::MaskEdit1Check(QObject *Sender, QChar Key) {
+    if (Key != Enter)
+        return;
+    const TDateTime date = StrToDate(MaskEdit1->maskedText().toStdString());
+    Calendar1->setCalendarDate(date);
+    Calendar1Change(Sender);
+}
+
+bool TForm2::eventFilter(QObject *watched, QEvent *event) {
+    const auto fields = countFields(*this);
+    const bool isCountField = std::any_of(
+        fields.begin(), fields.end(), [watched](auto &count) { return count.field == watched; });
+    if (event->type() == QEvent::KeyPress && (watched == MaskEdit1 || isCountField)) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool isEnter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (isEnter || !key->text().isEmpty()) {
+            const QChar typed = isEnter ? Enter : key->text().front();
+            if (watched == MaskEdit1)
+                Guarded([&] { MaskEdit1Check(watched, typed); });
+            else
+                Guarded([&] { CheckEdit(watched, typed); });
+        }
+        // The field goes on to handle the key itself.
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void TForm2::FormClose() { Form1->ShowForm(); }

@@ -3,6 +3,8 @@
 #include "ui/Form.h"
 #include "ui_Berechng.h"
 
+#include <QChar>
+
 #include <filesystem>
 
 namespace dorun::ui {
@@ -18,16 +20,28 @@ class TForm2 : public Form, public Ui::TForm2 {
 
     // Runs once at start-up, after the reference Form2 has been set.
     void FormCreate();
+    // The refresh: caption, month panel and date field from the calendar's date; the five
+    // count fields only when the sender is the calendar itself (its change event).
+    void Calendar1Change(QObject *Sender);
+    // Sets the calendar to today; at every activation (sender: the window) and on "Heute".
+    void BtnHeuteClick(QObject *Sender);
+    void BtnMonatMinusClick();
+    void BtnMonatPlusClick();
+    void BtnJahrMinusClick();
+    void BtnJahrPlusClick();
+    // A key typed in one of the five count fields; on Enter the calendar moves to the date
+    // on which that row reaches the typed count.
+    void CheckEdit(QObject *Sender, QChar Key);
+    // A key typed in the date field; on Enter the calendar moves to the typed date.
+    void MaskEdit1Check(QObject *Sender, QChar Key);
     void FertigClick();
     void EinstellungenClick();
     void infoclick();
 
   protected:
+    void FormActivate() override;
     void FormClose() override;
-
-  private:
-    // The calculator's first refresh (caption, month panel and date field) at creation.
-    void RefreshAtCreation();
+    bool eventFilter(QObject *watched, QEvent *event) override;
 };
 
 extern TForm2 *Form2;

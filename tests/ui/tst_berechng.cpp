@@ -1,0 +1,429 @@
+#include "ui/Berechng.h"
+
+#include "TestSupport.h"
+#include "household/DateModel.h"
+#include "household/Settings.h"
+#include "ui/Einstell.h"
+#include "ui/Main.h"
+#include "ui/Program.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using dorun::EncodeDate;
+using dorun::ui::Form1;
+using dorun::ui::Form2;
+
+namespace {
+
+QString dateField() { return Form2->MaskEdit1->maskedText(); }
+
+// What the window shows: caption, month panel, date field, and the counts of person 1 and
+// of the marriage.
+struct Shown {
+    QString caption, panel, date, person1, married;
+    bool operator==(const Shown &) const = default;
+};
+
+Shown shown() {
+    return {Form2->windowTitle(), Form2->PanelDatum->text(), dateField(), Form2->Edit2Name1->text(),
+            Form2->Edit2Hochzeit->text()};
+}
+
+char *toString(const Shown &s) {
+    return QTest::toString(
+        QStringList{s.caption, s.panel, s.date, s.person1, s.married}.join(QStringLiteral(" | ")));
+}
+
+void pressEnter(QLineEdit *field) { QTest::keyClick(field, Qt::Key_Return); }
+
+void typeAndEnter(QLineEdit *field, const QString &text) {
+    field->setText(text);
+    pressEnter(field);
+}
+
+QLineEdit *countField(const QString &name) { return Form2->findChild<QLineEdit *>(name); }
+
+} // namespace
+
+class TestBerechng : public QObject {
+    Q_OBJECT
+
+    // Today is 5 March 2024; person 1 was born on 1 February 1960, person 2 on
+    // 24 December 1962, the wedding was on 1 January 2000.
+    dorun::testing::FixedToday today{2024, 3, 5};
+    dorun::testing::RecordingMessageBoxes boxes;
+    QTemporaryDir folder;
+    int programEnds = 0;
+
+    QStringList errors() const {
+        QStringList texts;
+        for (const auto &box : boxes.shown) {
+            if (box.kind == dorun::MessageKind::Error && box.caption == "Dorun")
+                texts << QString::fromStdString(box.text);
+        }
+        return texts;
+    }
+
+    void showCalculator() {
+        dorun::ui::ShowMainWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->BitBtn2Click(); // "Individuell"
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+    }
+
+    void setCalendar(int y, unsigned m, unsigned d) {
+        Form2->Calendar1->setCalendarDate(EncodeDate(y, m, d));
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        dorun::SettingsValues values;
+        values.names = {"Anna", "Bernd", "", ""};
+        values.birthDates = {"01.02.1960", "24.12.1962", "", ""};
+        values.weddingDate = "01.01.2000";
+        values.leadDays = "0";
+        dorun::WriteSettings(folder.filePath("DORUN.INI").toStdString(), values);
+        dorun::ui::SetProgramEndHandler([this] { ++programEnds; });
+    }
+
+    void init() {
+        boxes.shown.clear();
+        programEnds = 0;
+        dorun::ui::CreateWindows(boxes, folder.filePath("DORUN.INI").toStdString());
+    }
+
+    void cleanup() { dorun::ui::DiscardWindows(); }
+
+    void creationShowsTodayButLeavesTheCounts() {
+        QVERIFY(boxes.shown.empty());
+        QCOMPARE(shown(), (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", "0", "0"}));
+        QCOMPARE(Form2->Label2Name1->text(), QStringLiteral("Anna ist dann"));
+    }
+
+    void firstShowingCountsOnToday() {
+        showCalculator();
+        QCOMPARE(shown(),
+                 (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", " 23409", " 8830"}));
+        QCOMPARE(Form2->Edit2Name2->text(), QStringLiteral(" 22352"));
+        QVERIFY(!Form1->isVisible());
+        QVERIFY(Form2->Fertig->hasFocus());
+    }
+
+    void layoutOfTheAddedControls() {
+        QCOMPARE(Form2->Calendar1->geometry(), QRect(30, 185, 267, 112));
+        QCOMPARE(Form2->MaskEdit1->geometry(), QRect(216, 310, 81, 21));
+        QCOMPARE(Form2->Calendar1->font().pixelSize(), 12);
+        QVERIFY(Form2->Calendar1->font().bold());
+        QCOMPARE(Form2->MaskEdit1->font().pixelSize(), 14);
+        QCOMPARE(Form2->Calendar1->toolTip(), QStringLiteral("Klicken Sie auf einen Tag"));
+        QCOMPARE(Form2->MaskEdit1->toolTip(), QStringLiteral("Gezieltes Datum"));
+        const QPalette panel = Form2->PanelDatum->palette();
+        QCOMPARE(panel.color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(panel.color(QPalette::Window), panel.color(QPalette::Active, QPalette::Highlight));
+    }
+
+    void tabOrderAndAccessibleNames() {
+        QStringList order;
+        QWidget *widget = Form2->Calendar1;
+        do {
+            if (widget->focusPolicy() & Qt::TabFocus)
+                order << widget->objectName();
+            widget = widget->nextInFocusChain();
+        } while (widget != Form2->Calendar1);
+        const QStringList expected = {
+            "Calendar1",    "Fertig",      "Edit2Hochzeit", "Edit2Name1",    "Edit2Name2",
+            "Edit2Name3",   "Edit2Name4",  "MaskEdit1",     "BtnMonatMinus", "BtnMonatPlus",
+            "BtnJahrMinus", "BtnJahrPlus", "Einstellungen", "BtnHeute",      "BitBtn1"};
+        QCOMPARE(order.mid(order.indexOf("Calendar1"), expected.size()), expected);
+        for (QWidget *child : Form2->findChildren<QWidget *>()) {
+            QVERIFY2(!child->objectName().isEmpty(), qPrintable(child->metaObject()->className()));
+            if (!qobject_cast<QLabel *>(child))
+                QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
+        }
+    }
+
+    // Enter on a count moves the calendar to the day the row reaches it; every field then
+    // shows its count on that day with a blank in front.
+    void typedCounts_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("ownText");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("10000 days of person 1") << "Edit2Name1"
+                                                << "10000"
+                                                << " 10000"
+                                                << " 19.06.1987";
+        QTest::newRow("abc married") << "Edit2Hochzeit"
+                                     << "abc"
+                                     << " 0"
+                                     << " 01.01.2000";
+        QTest::newRow("-12x counts 12") << "Edit2Hochzeit"
+                                        << "-12x"
+                                        << " 12"
+                                        << " 13.01.2000";
+        QTest::newRow("-12") << "Edit2Hochzeit"
+                             << "-12"
+                             << " -12"
+                             << " 20.12.1999";
+        QTest::newRow("$1F is hexadecimal") << "Edit2Hochzeit"
+                                            << "$1F"
+                                            << " 31"
+                                            << " 01.02.2000";
+        QTest::newRow("empty") << "Edit2Hochzeit"
+                               << ""
+                               << " 0"
+                               << " 01.01.2000";
+        QTest::newRow("leading zeros") << "Edit2Name1"
+                                       << "0012"
+                                       << " 12"
+                                       << " 13.02.1960";
+        QTest::newRow("trailing blank") << "Edit2Name2"
+                                        << "12 "
+                                        << " 12"
+                                        << " 05.01.1963";
+        QTest::newRow("last day of the range") << "Edit2Hochzeit"
+                                               << " 2921939"
+                                               << " 2921939"
+                                               << " 31.12.9999";
+        QTest::newRow("first day of the range") << "Edit2Hochzeit"
+                                                << "-730119"
+                                                << " -730119"
+                                                << " 01.01.0001";
+    }
+
+    void typedCounts() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, ownText);
+        QFETCH(QString, date);
+        showCalculator();
+        QLineEdit *sender = countField(field);
+        QSignalSpy enterReachedTheField(sender, &QLineEdit::returnPressed);
+        typeAndEnter(sender, typed);
+        QCOMPARE(sender->text(), ownText);
+        QCOMPARE(dateField(), date);
+        QCOMPARE(enterReachedTheField.size(), 1);
+        QVERIFY(errors().isEmpty());
+    }
+
+    void tenThousandDaysOfPersonOne() {
+        showCalculator();
+        typeAndEnter(Form2->Edit2Name1, "10000");
+        QCOMPARE(shown(),
+                 (Shown{"Freitag, 19. Juni 1987", "Juni 1987", " 19.06.1987", " 10000", " -4579"}));
+        QCOMPARE(Form2->Edit2Name2->text(), QStringLiteral(" 8943"));
+    }
+
+    void typingWithoutEnterChangesNothing() {
+        showCalculator();
+        Form2->Edit2Name1->setFocus();
+        Form2->Edit2Name1->selectAll();
+        QTest::keyClicks(Form2->Edit2Name1, "777");
+        QCOMPARE(shown(),
+                 (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", "777", " 8830"}));
+    }
+
+    // Counts the calendar cannot show: the error box, and nothing changes.
+    void countsBeyondTheCalendar_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("before year 1") << "Edit2Hochzeit"
+                                       << "-730120"
+                                       << "Ungültiges Argument für Datumskodierung.";
+        QTest::newRow("after year 9999") << "Edit2Name1"
+                                         << "2936519"
+                                         << "Ungültiges Argument für Datumskodierung.";
+        QTest::newRow("largest 32-bit count") << "Edit2Name1"
+                                              << "2147483647"
+                                              << "Ungültiges Argument für Datumskodierung.";
+        QTest::newRow("smallest 32-bit count") << "Edit2Name2"
+                                               << "-2147483648"
+                                               << "Ungültiges Argument für Datumskodierung.";
+        QTest::newRow("beyond 32 bits") << "Edit2Hochzeit"
+                                        << "99999999999"
+                                        << "'99999999999' ist kein gültiger Integerwert.";
+    }
+
+    void countsBeyondTheCalendar() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, error);
+        showCalculator();
+        QLineEdit *sender = countField(field);
+        sender->setText(typed);
+        const Shown before = shown();
+        const QString person2 = Form2->Edit2Name2->text();
+        pressEnter(sender);
+        QCOMPARE(errors(), QStringList{error});
+        QCOMPARE(shown(), before);
+        QCOMPARE(Form2->Edit2Name2->text(), person2);
+        QCOMPARE(Form2->Calendar1->CalendarDate(), 45356.0);
+    }
+
+    // Each move button makes one calendar move; the window follows through the change event.
+    void moveButtons_data() {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("captions"); // the caption at each refresh
+        QTest::newRow("NextMonth into a leap February")
+            << QDate(2024, 1, 31) << "BtnMonatPlus" << QStringList{"Donnerstag, 29. Februar 2024"};
+        QTest::newRow("NextMonth into a common February")
+            << QDate(2023, 1, 31) << "BtnMonatPlus" << QStringList{"Dienstag, 28. Februar 2023"};
+        QTest::newRow("PrevMonth from 31 March")
+            << QDate(2024, 3, 31) << "BtnMonatMinus" << QStringList{"Donnerstag, 29. Februar 2024"};
+        QTest::newRow("NextMonth from 30 November")
+            << QDate(2024, 11, 30) << "BtnMonatPlus" << QStringList{"Montag, 30. Dezember 2024"};
+        QTest::newRow("NextYear from 29 February refreshes twice")
+            << QDate(2024, 2, 29) << "BtnJahrPlus"
+            << QStringList{"Mittwoch, 28. Februar 2024", "Freitag, 28. Februar 2025"};
+        QTest::newRow("PrevYear") << QDate(2024, 3, 5) << "BtnJahrMinus"
+                                  << QStringList{"Sonntag, 5. März 2023"};
+        QTest::newRow("PrevYear in year 1 does nothing")
+            << QDate(1, 1, 1) << "BtnJahrMinus" << QStringList{};
+    }
+
+    void moveButtons() {
+        QFETCH(QDate, start);
+        QFETCH(QString, button);
+        QFETCH(QStringList, captions);
+        showCalculator();
+        setCalendar(start.year(), static_cast<unsigned>(start.month()),
+                    static_cast<unsigned>(start.day()));
+        QStringList seen;
+        QStringList counts;
+        connect(Form2->Calendar1, &dorun::ui::MonthCalendar::changed, this, [&] {
+            seen << Form2->windowTitle();
+            counts << Form2->Edit2Hochzeit->text();
+        });
+        const QString before = Form2->windowTitle();
+        QTest::mouseClick(Form2->findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(seen, captions);
+        QCOMPARE(Form2->windowTitle(), captions.isEmpty() ? before : captions.last());
+        QVERIFY(errors().isEmpty());
+        if (!captions.isEmpty()) {
+            const auto date = Form2->Calendar1->CalendarDate();
+            QCOMPARE(counts.last(), " " + QString::number(date - EncodeDate(2000, 1, 1)));
+        }
+    }
+
+    void movesBeyondTheRangeShowTheErrorAndKeepTheDate_data() {
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("NextMonth in December 9999") << QDate(9999, 12, 31) << "BtnMonatPlus";
+        QTest::newRow("NextYear in 9999") << QDate(9999, 5, 1) << "BtnJahrPlus";
+        QTest::newRow("PrevMonth in January 0001") << QDate(1, 1, 31) << "BtnMonatMinus";
+    }
+
+    void movesBeyondTheRangeShowTheErrorAndKeepTheDate() {
+        QFETCH(QDate, start);
+        QFETCH(QString, button);
+        showCalculator();
+        setCalendar(start.year(), static_cast<unsigned>(start.month()),
+                    static_cast<unsigned>(start.day()));
+        const Shown before = shown();
+        QTest::mouseClick(Form2->findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(errors(), QStringList{"Ungültiges Argument für Datumskodierung."});
+        QCOMPARE(shown(), before);
+    }
+
+    void clickingTheSelectedDayKeepsTypedCounts() {
+        showCalculator();
+        Form2->Edit2Name1->setText("777");
+        auto *calendar = Form2->Calendar1;
+        QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayCellRect(5).center());
+        QCOMPARE(Form2->Edit2Name1->text(), QStringLiteral("777"));
+        QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayCellRect(6).center());
+        QCOMPARE(shown(),
+                 (Shown{"Mittwoch, 6. März 2024", "März 2024", " 06.03.2024", " 23410", " 8831"}));
+    }
+
+    // Enter in the date field moves the calendar to the typed date, shown in full.
+    void dateFieldEnter_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("date");
+        QTest::newRow("full date") << " 24.12.2020"
+                                   << " 24.12.2020";
+        QTest::newRow("two-digit year") << " 05.03.24  "
+                                        << " 05.03.2024";
+        QTest::newRow("one-digit day and month") << " 5 .3 .2024"
+                                                 << " 05.03.2024";
+    }
+
+    void dateFieldEnter() {
+        QFETCH(QString, typed);
+        QFETCH(QString, date);
+        showCalculator();
+        typeAndEnter(Form2->Edit2Name1, "10000"); // away from today first
+        Form2->MaskEdit1->setMaskedText(typed);
+        pressEnter(Form2->MaskEdit1);
+        QCOMPARE(Form2->MaskEdit1->maskedText(), date);
+        QCOMPARE(Form2->windowTitle().section(", ", 1),
+                 QString::fromStdString(
+                     dorun::FormatDateTime("d. mmmm yyyy", Form2->Calendar1->CalendarDate())));
+        QVERIFY(errors().isEmpty());
+    }
+
+    void typedDigitsInTheDateField() {
+        showCalculator();
+        auto *field = Form2->MaskEdit1;
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->displayText(), QStringLiteral(" __.__.____"));
+        QTest::keyClicks(field, "241220");
+        QCOMPARE(field->displayText(), QStringLiteral(" 24.12.20__"));
+        pressEnter(field);
+        QCOMPARE(field->maskedText(), QStringLiteral(" 24.12.2020"));
+        QCOMPARE(Form2->Edit2Hochzeit->text(), QStringLiteral(" 7663"));
+    }
+
+    void invalidDateInTheDateFieldChangesNothing() {
+        showCalculator();
+        const Shown before = shown();
+        QCOMPARE(before.date, QStringLiteral(" 05.03.2024"));
+        Form2->MaskEdit1->setMaskedText(" 31.02.2024");
+        pressEnter(Form2->MaskEdit1);
+        QCOMPARE(errors(), QStringList{"' 31.02.2024' ist kein gültiges Datum."});
+        QCOMPARE(shown(), (Shown{before.caption, before.panel, " 31.02.2024", before.person1,
+                                 before.married}));
+        QCOMPARE(Form2->Calendar1->CalendarDate(), 45356.0);
+    }
+
+    void heuteAndEveryActivationReturnToToday() {
+        showCalculator();
+        setCalendar(2020, 12, 24);
+        QCOMPARE(Form2->Edit2Hochzeit->text(), QStringLiteral(" 7663"));
+        QTest::mouseClick(Form2->BtnHeute, Qt::LeftButton);
+        QCOMPARE(shown(),
+                 (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", " 23409", " 8830"}));
+
+        setCalendar(2020, 12, 24);
+        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(dorun::ui::Form3));
+        QVERIFY(Form2->isVisible());
+        QCOMPARE(Form2->MaskEdit1->maskedText(), QStringLiteral(" 24.12.2020"));
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QCOMPARE(shown(),
+                 (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", " 23409", " 8830"}));
+    }
+
+    void closeBoxReturnsToTheMainWindowAndFertigEndsTheProgram() {
+        showCalculator();
+        Form2->close();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        QVERIFY(!Form2->isVisible());
+        QCOMPARE(programEnds, 0);
+        Form1->BitBtn2Click();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QTest::mouseClick(Form2->Fertig, Qt::LeftButton);
+        QCOMPARE(programEnds, 1);
+    }
+};
+
+QTEST_MAIN(TestBerechng)
+#include "tst_berechng.moc"
