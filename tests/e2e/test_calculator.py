@@ -116,15 +116,7 @@ class CalculatorTest(ProgramTestCase):
         calculator = wait_until(lambda: single_window(run), "the calculator alone",
                                 alive=run.check_alive)
         run.wait_for_title(calculator, MAIN_TITLE)
-        self.skip_unless_calculator_controls(run, calculator)
         return calculator
-
-    def skip_unless_calculator_controls(self, run, calculator):
-        controls = run.window_controls(calculator, MAIN_TITLE)
-        missing = [row for row in SHOWN_ROWS
-                   if not controls_at(controls, "text", *COUNT_FIELDS[row])]
-        if missing:
-            self.skipTest(f"the calculator has no count fields yet (rows {missing})")
 
     def type_count(self, run, calculator, row, text):
         """Clicks into the row's count field, replaces its text, and presses Enter."""
