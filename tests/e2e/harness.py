@@ -16,6 +16,7 @@ import ctypes
 import os
 import random
 import re
+import select
 import shutil
 import signal
 import subprocess
@@ -191,10 +192,9 @@ class Desktop:
         return process
 
     def _start_x_server(self):
-        # A display number whose socket and lock file are free; if another test takes the
-        # same number at the same moment, Xvfb refuses to start and the next one is tried.
-        # (Xvfb's own search with a bare -displayfd can take over a socket of a server that
-        # is shutting down, so the number is picked here.)
+        # A display number whose socket and lock file are free, at random so that tests
+        # running side by side rarely meet; if another test takes the same number at the
+        # same moment, Xvfb refuses to start and the next one is tried.
         candidates = [n for n in random.sample(range(100, 900), 40)
                       if not Path(f"/tmp/.X11-unix/X{n}").exists()
                       and not Path(f"/tmp/.X{n}-lock").exists()]
@@ -220,7 +220,11 @@ class Desktop:
             write_end = None
             # Xvfb writes the number to the pipe once it accepts connections.
             reported = b""
+            deadline = time.monotonic() + WAIT_SECONDS
             while not reported.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                    break
                 chunk = os.read(read_end, 16)
                 if not chunk:
                     break
