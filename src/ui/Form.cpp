@@ -2,6 +2,7 @@
 
 #include "ui/ErrorGuard.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColor>
@@ -59,9 +60,23 @@ void applyDesign(QWidget *widget) {
     }
 }
 
+// A plain QWidget window would be a mere "filler" to screen readers; ours are windows, known
+// by their titles.
+QAccessibleInterface *accessibleForm(const QString &, QObject *object) {
+    if (auto *form = qobject_cast<Form *>(object); form && form->isWindow()) {
+        return new QAccessibleWidget(form, QAccessible::Window);
+    }
+    return nullptr;
+}
+
 } // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent) {
+    static const bool accessibleFormsKnown = [] {
+        QAccessible::installFactory(accessibleForm);
+        return true;
+    }();
+    Q_UNUSED(accessibleFormsKnown);
     if (!mainForm) {
         mainForm = this;
     }
