@@ -16,13 +16,13 @@ constexpr const char *LeapDay = "29.02.";
 
 // The anniversary of "dd.mm." in the given year. A wedding on 29 February is remembered on
 // 28 February in common years, as German civil law counts a period ending on a missing day.
-TDateTime AnniversaryIn(const std::string &dayAndMonth, const std::string &yearText) {
+TDateTime anniversaryIn(const std::string &dayAndMonth, const std::string &yearText) {
     if (dayAndMonth == LeapDay && !std::chrono::year{StrToInt(yearText)}.is_leap())
         return StrToDate("28.02." + yearText);
     return StrToDate(dayAndMonth + yearText);
 }
 
-std::string ReminderText(std::int32_t daysLeft, std::int32_t number) {
+std::string reminderText(std::int32_t daysLeft, std::int32_t number) {
     if (daysLeft == 0)
         return "Ihr habt heute Euren " + IntToStr(number) + ". Hochzeitstag!";
     return "Ihr habt in " + IntToStr(daysLeft) + " Tagen Euren " + IntToStr(number) +
@@ -38,15 +38,15 @@ void AnniversaryReminder(MessageBoxes &boxes) {
     const std::string dayAndMonth = wedding.substr(0, 6);
 
     // This year's anniversary; once it is over, next year's. One today is not over.
-    if (today - AnniversaryIn(dayAndMonth, yearText) > 0)
+    if (today - anniversaryIn(dayAndMonth, yearText) > 0)
         yearText = IntToStr(StrToInt(yearText) + 1);
-    const TDateTime anniversary = AnniversaryIn(dayAndMonth, yearText);
+    const TDateTime anniversary = anniversaryIn(dayAndMonth, yearText);
 
     const std::int32_t daysLeft = DayCount(anniversary, today);
     const std::int32_t number = StrToInt(yearText) - StrToInt(wedding.substr(6, 4));
     if (daysLeft > Haushalt.Voraus)
         return;
-    boxes.show(MessageKind::Information, "Information", ReminderText(daysLeft, number));
+    boxes.show(MessageKind::Information, "Information", reminderText(daysLeft, number));
 }
 
 } // namespace dorun
