@@ -28,8 +28,6 @@ class ProfileFile {
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
 
-    const std::filesystem::path &path() const { return path_; }
-
   private:
     std::filesystem::path path_;
     std::string displayName_;

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dorun {
+
+// Texts are UTF-8 inside the program; bytes that are not valid UTF-8 are taken as
+// Windows-1252, the code page of files and names brought over from the old Windows program.
+std::string ToUtf8(std::string_view bytes);
+
+} // namespace dorun
