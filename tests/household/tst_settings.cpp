@@ -396,7 +396,9 @@ class TestSettings : public QObject {
             writeFile(ini(), content);
         }
         ReadHaushalt(ini(), boxes_);
-        (void)ReadWindowPos(ini());
+        const WindowPos pos = ReadWindowPos(ini());
+        QCOMPARE(pos.left, -1);
+        QCOMPARE(pos.top, -1);
         if (kind == "nul") {
             QVERIFY(boxes_.shown.empty());
             QCOMPARE(Haushalt.HochDatum, EncodeDate(1990, 6, 12));
