@@ -26,6 +26,13 @@ constexpr char Literals[MaskDateEdit::Length + 1] = "   .  .    ";
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// Only a move between controls of the window enters or leaves the field; another window (the
+// error box among them) taking the activation and giving it back does neither.
+bool isWindowSwitch(const QFocusEvent *event) {
+    return event->reason() == Qt::ActiveWindowFocusReason ||
+           event->reason() == Qt::PopupFocusReason;
+}
+
 } // namespace
 
 MaskDateEdit::MaskDateEdit(QWidget *parent) : QLineEdit(parent) {
@@ -61,16 +68,14 @@ bool MaskDateEdit::requiredPositionsFilled() const {
 
 void MaskDateEdit::focusInEvent(QFocusEvent *event) {
     // Taking the focus back after a failed check keeps the text Escape brings back.
-    if (!retakingFocus_)
+    if (!retakingFocus_ && !isWindowSwitch(event))
         textAtFocus_ = maskedText();
     QLineEdit::focusInEvent(event);
 }
 
 void MaskDateEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    // Only a move to another control of the window is leaving the field; another window
-    // (the error box among them) taking the activation is not.
-    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+    if (isWindowSwitch(event))
         return;
     Guarded([this] { checkOnLeaving(); });
 }

@@ -121,6 +121,37 @@ class TestMaskDateEdit : public QObject {
         QVERIFY(other->hasFocus());
     }
 
+    // Another window taking the activation (the error box among them) is no new entry into
+    // the field: Escape still brings back the text the field had when the user entered it.
+    void escapeAfterAnotherWindowRestoresTheTextAtTheFocus_data() {
+        QTest::addColumn<bool>("leaveFirst");
+        QTest::newRow("the error box of the field's check") << true;
+        QTest::newRow("another window while editing") << false;
+    }
+
+    void escapeAfterAnotherWindowRestoresTheTextAtTheFocus() {
+        QFETCH(bool, leaveFirst);
+        focusFieldWith(" 05.03.2024");
+        field->setCursorPosition(MaskDateEdit::Length);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        if (leaveFirst) {
+            leaveField();
+            QCOMPARE(shownErrors(), QStringList{FieldError});
+        }
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        elsewhere.hide();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(field->hasFocus());
+
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(field->maskedText(), QStringLiteral(" 05.03.2024"));
+        QCOMPARE(shownErrors().size(), leaveFirst ? 1 : 0);
+    }
+
     void emptyOptionalPositionsPassTheCheck() {
         focusFieldWith(" 05.03.2024");
         field->setCursorPosition(1);
