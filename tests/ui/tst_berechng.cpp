@@ -14,8 +14,12 @@
 using dorun::EncodeDate;
 using dorun::ui::Form1;
 using dorun::ui::Form2;
+using dorun::ui::MaskDateEdit;
 
 namespace {
+
+const QString FieldError = QStringLiteral("Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um "
+                                          "die Änderungen rückgängig zu machen.");
 
 QString dateField() { return Form2->MaskEdit1->maskedText(); }
 
@@ -339,6 +343,23 @@ class TestBerechng : public QObject {
         QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayCellRect(6).center());
         QCOMPARE(shown(),
                  (Shown{"Mittwoch, 6. März 2024", "März 2024", " 06.03.2024", " 23410", " 8831"}));
+    }
+
+    // A click on a day while the date field refuses to be left: one error box, the field
+    // keeps the focus and its text, and the calendar stays where it was.
+    void dayClickRefusedByTheDateFieldPicksNothing() {
+        showCalculator();
+        auto *field = Form2->MaskEdit1;
+        field->setFocus(Qt::TabFocusReason);
+        field->setCursorPosition(MaskDateEdit::Length);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(field->maskedText(), QStringLiteral(" 05.03.202 "));
+        auto *calendar = Form2->Calendar1;
+        QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayCellRect(6).center());
+        QCOMPARE(errors(), QStringList{FieldError});
+        QVERIFY(field->hasFocus());
+        QCOMPARE(field->maskedText(), QStringLiteral(" 05.03.202 "));
+        QCOMPARE(calendar->CalendarDate(), 45356.0);
     }
 
     // Enter in the date field moves the calendar to the typed date, shown in full.

@@ -156,7 +156,10 @@ void MonthCalendar::mousePressEvent(QMouseEvent *event) {
     Guarded([&] {
         if (event->button() != Qt::LeftButton)
             return QWidget::mousePressEvent(event);
-        setFocus(Qt::MouseFocusReason);
+        // The click has already asked for the focus; a control that refused to give it up
+        // (a date field failing its check) keeps it, and then nothing is picked.
+        if (window()->focusWidget() != this)
+            return;
         if (const auto day = dayAt(event->position().toPoint()))
             pickDay(*day);
     });
