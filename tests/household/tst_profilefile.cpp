@@ -3,6 +3,8 @@
 #include "household/Errors.h"
 #include "household/ProfileFile.h"
 
+#include "FileFixtures.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -17,6 +19,7 @@
 #include <unistd.h>
 
 using namespace dorun;
+using namespace dorun::testing;
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,36 +28,11 @@ const fs::path FixtureDir = fs::path(DORUN_TEST_SOURCE_DIR) / "fixtures" / "prof
 constexpr const char *WriteRefused = "Kann nicht nach DORUN.INI schreiben";
 constexpr const char *Fallback = "<fehlt>";
 
-std::string bytes(const QByteArray &data) { return {data.constData(), std::size_t(data.size())}; }
-QByteArray qbytes(const std::string &data) {
-    return QByteArray(data.data(), qsizetype(data.size()));
-}
-
-std::string readFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path &path, std::string_view data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), std::streamsize(data.size()));
-}
-
 std::set<std::string> folderListing(const fs::path &folder) {
     std::set<std::string> names;
     for (const auto &entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename().string());
     return names;
-}
-
-// The message of the EWriteError the call raises, or a marker when it raises none.
-template <class Call> QByteArray writeError(Call call) {
-    try {
-        call();
-    } catch (const EWriteError &error) {
-        return error.what();
-    }
-    return "<kein Fehler>";
 }
 
 std::string repeated(std::string_view piece, int times) {
@@ -72,27 +50,6 @@ std::string garbage(std::size_t size, unsigned seed) {
         c = static_cast<char>(random() & 0xFF);
     return data;
 }
-
-// Lowers the largest file this process may write, so that a write fails even for root;
-// the signal the kernel sends on it is ignored meanwhile, leaving the error to write().
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
 
 } // namespace
 
@@ -489,7 +446,8 @@ class TestProfileFile : public QObject {
             std::optional<FileSizeLimit> limit;
             if (kind == "limit")
                 limit.emplace(old.size() - 1);
-            QCOMPARE(writeError([&] { ProfileFile(path).WriteString("Namen", "Name1", "Bernd"); }),
+            QCOMPARE(errorOf<EWriteError>(
+                         [&] { ProfileFile(path).WriteString("Namen", "Name1", "Bernd"); }),
                      QByteArray(WriteRefused));
         }
         fs::permissions(folder(), fs::perms(0700));
@@ -507,7 +465,7 @@ class TestProfileFile : public QObject {
     void writeUsesDisplayName() {
         writeFile(folder() / "blocker", "");
         ProfileFile file(folder() / "blocker" / "x.ini", "SETTINGS.INI");
-        QCOMPARE(writeError([&] { file.WriteString("A", "B", "C"); }),
+        QCOMPARE(errorOf<EWriteError>([&] { file.WriteString("A", "B", "C"); }),
                  QByteArray("Kann nicht nach SETTINGS.INI schreiben"));
     }
 };

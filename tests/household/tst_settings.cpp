@@ -6,6 +6,7 @@
 #include "household/ProfileFile.h"
 #include "household/Settings.h"
 
+#include "FileFixtures.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -25,30 +26,6 @@ namespace {
 
 constexpr const char *WarningText =
     "Bearbeiten Sie bitte das Dialogfenster: Individuell - Einstellungen!";
-
-QByteArray qbytes(const std::string &data) {
-    return QByteArray(data.data(), qsizetype(data.size()));
-}
-std::string bytes(const QByteArray &data) { return {data.constData(), std::size_t(data.size())}; }
-
-std::string readFile(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path &path, std::string_view data) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), std::streamsize(data.size()));
-}
-
-template <class Error, class Call> QByteArray errorOf(Call call) {
-    try {
-        call();
-    } catch (const Error &error) {
-        return error.what();
-    }
-    return "<kein Fehler>";
-}
 
 // A record whose every field differs from what the test files hold, so that a field a reload
 // did not touch shows.
@@ -325,16 +302,11 @@ class TestSettings : public QObject {
     }
     void writeRefusedHalfWay() {
         QFETCH(int, limit);
-        rlimit saved{};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved;
-        lowered.rlim_cur = rlim_t(limit);
-        setrlimit(RLIMIT_FSIZE, &lowered);
-        const QByteArray error =
-            errorOf<EWriteError>([&] { WriteSettings(ini(), sampleValues()); });
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, previous);
+        QByteArray error;
+        {
+            const FileSizeLimit lowered{rlim_t(limit)};
+            error = errorOf<EWriteError>([&] { WriteSettings(ini(), sampleValues()); });
+        }
         QCOMPARE(error, QByteArray("Kann nicht nach DORUN.INI schreiben"));
 
         const ProfileFile file(ini());

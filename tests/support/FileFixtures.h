@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include <sys/resource.h>
+
+namespace dorun::testing {
+
+inline std::string bytes(const QByteArray &data) {
+    return {data.constData(), std::size_t(data.size())};
+}
+
+inline QByteArray qbytes(const std::string &data) {
+    return QByteArray(data.data(), qsizetype(data.size()));
+}
+
+inline std::string readFile(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFile(const std::filesystem::path &path, std::string_view data) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), std::streamsize(data.size()));
+}
+
+// The message of the Error the call raises, or a marker when it raises none.
+template <class Error, class Call> QByteArray errorOf(Call call) {
+    try {
+        call();
+    } catch (const Error &error) {
+        return error.what();
+    }
+    return "<kein Fehler>";
+}
+
+// Lowers the largest file this process may write, so that a write fails even for root;
+// the signal the kernel sends on it is ignored meanwhile, leaving the error to write().
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+} // namespace dorun::testing
