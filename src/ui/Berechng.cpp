@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace dorun::ui {
 
@@ -66,6 +67,16 @@ QString qText(const std::string &text) { return QString::fromStdString(text); }
 
 constexpr QChar Enter = QChar(13);
 
+// The character a key press types, as the key-typed handlers see it: Enter as character 13,
+// nothing for a key that types no character.
+std::optional<QChar> typedCharacter(const QKeyEvent &key) {
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        return Enter;
+    if (key.text().isEmpty())
+        return std::nullopt;
+    return key.text().front();
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget *parent) : Form(parent) {
@@ -76,7 +87,6 @@ TForm2::TForm2(QWidget *parent) : Form(parent) {
     QPalette palette = PanelDatum->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Highlight));
     PanelDatum->setPalette(palette);
-    PanelDatum->setAlignment(Qt::AlignCenter);
 
     // Direct: the refresh runs nested inside every write of the calendar's date.
     connect(
@@ -178,22 +188,22 @@ void TForm2::MaskEdit1Check(QObject *Sender, QChar Key) {
 }
 
 bool TForm2::eventFilter(QObject *watched, QEvent *event) {
-    const auto fields = countFields(*this);
-    const bool isCountField = std::any_of(
-        fields.begin(), fields.end(), [watched](auto &count) { return count.field == watched; });
-    if (event->type() == QEvent::KeyPress && (watched == MaskEdit1 || isCountField)) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        const bool isEnter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (isEnter || !key->text().isEmpty()) {
-            const QChar typed = isEnter ? Enter : key->text().front();
+    if (event->type() == QEvent::KeyPress) {
+        // The handler sees the key first; the field then handles it itself, Enter included.
+        if (const auto typed = typedCharacter(*static_cast<QKeyEvent *>(event))) {
             if (watched == MaskEdit1)
-                Guarded([&] { MaskEdit1Check(watched, typed); });
-            else
-                Guarded([&] { CheckEdit(watched, typed); });
+                Guarded([&] { MaskEdit1Check(watched, *typed); });
+            else if (isCountField(watched))
+                Guarded([&] { CheckEdit(watched, *typed); });
         }
-        // The field goes on to handle the key itself.
     }
     return Form::eventFilter(watched, event);
+}
+
+bool TForm2::isCountField(const QObject *object) const {
+    const auto fields = countFields(*this);
+    return std::any_of(fields.begin(), fields.end(),
+                       [object](const CountField &count) { return count.field == object; });
 }
 
 void TForm2::FormClose() { Form1->ShowForm(); }

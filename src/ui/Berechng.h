@@ -42,6 +42,9 @@ class TForm2 : public Form, public Ui::TForm2 {
     void FormActivate() override;
     void FormClose() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    bool isCountField(const QObject *object) const;
 };
 
 extern TForm2 *Form2;
