@@ -103,6 +103,15 @@ class TestMaskDateEdit : public QObject {
         QCOMPARE(field->maskedText().size(), MaskDateEdit::Length);
     }
 
+    // A typed separator skips the rest of the day or month, which stays empty.
+    void aTypedSeparatorLeavesTheOptionalDigitEmpty() {
+        focusFieldWith("   .  .    ");
+        field->setCursorPosition(0);
+        QTest::keyClicks(field, "5.3.2024");
+        QCOMPARE(field->displayText(), QStringLiteral(" 5_.3_.2024"));
+        QCOMPARE(field->maskedText(), QStringLiteral(" 5 .3 .2024"));
+    }
+
     void leavingWithARequiredPositionEmptyFailsAndKeepsTheFocus() {
         focusFieldWith(" 05.03.2024");
         field->setCursorPosition(MaskDateEdit::Length);
