@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QShowEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ namespace dorun::ui {
 namespace {
 
 Form *mainForm = nullptr;
+// The form last shown or made the program's active window: its FormActivate has run.
 Form *lastActive = nullptr;
 // Frame margins the window manager gave the last form seen on screen; all our forms carry
 // the same decoration, so they are the best guess for a form that has not been shown yet.
@@ -92,8 +94,6 @@ Form::~Form() {
 }
 
 bool Form::isMainForm() const { return mainForm == this; }
-
-Form *Form::lastActiveForm() { return lastActive; }
 
 void Form::setupForm(QSize clientSize, bool stayOnTop, FirstPlacement placement,
                      QPoint designedPosition) {
@@ -191,6 +191,11 @@ void Form::showEvent(QShowEvent *event) {
         window->installEventFilter(this);
         watchedWindow_ = window;
     }
+    // Being shown makes the window the program's active one. The refresh must not wait for
+    // the window manager, which may keep a new window from taking the focus.
+    if (!event->spontaneous()) {
+        becomeActiveForm();
+    }
 }
 
 void Form::hideEvent(QHideEvent *event) {
@@ -216,10 +221,16 @@ void Form::correctCentringOnceFrameKnown() {
     }
 }
 
-bool Form::event(QEvent *event) {
-    if (event->type() == QEvent::WindowActivate && lastActive != this) {
+void Form::becomeActiveForm() {
+    if (lastActive != this) {
         lastActive = this;
         Guarded([this] { FormActivate(); });
+    }
+}
+
+bool Form::event(QEvent *event) {
+    if (event->type() == QEvent::WindowActivate) {
+        becomeActiveForm();
     }
     return QWidget::event(event);
 }

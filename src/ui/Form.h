@@ -44,9 +44,6 @@ class Form : public QWidget {
     void setStayOnTop(bool onTop);
     bool isStayOnTop() const;
 
-    // The form that was last the program's active window (message boxes are not forms).
-    static Form *lastActiveForm();
-
   protected:
     // Called by each window after setupUi: fixes the client size, the border, the stacking,
     // the first placement, and applies the design properties of the .ui form (see
@@ -56,9 +53,9 @@ class Form : public QWidget {
     // Key events of the window and its controls reach keyPreview before the focused control.
     void enableKeyPreview();
 
-    // Runs when the window becomes the program's active window, coming from another window
-    // of the program or being shown; not when coming back from a message box or from
-    // another application.
+    // Runs when the window becomes the program's active window: when it is shown, and when
+    // the focus comes to it from another window of the program; not when coming back from a
+    // message box or from another application.
     virtual void FormActivate() {}
     // The close handler: runs on every close, also of a hidden window.
     virtual void FormClose() {}
@@ -72,6 +69,8 @@ class Form : public QWidget {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    // Runs FormActivate unless the window already is the program's active one.
+    void becomeActiveForm();
     QPoint centredFramePosition(QMargins frame) const;
     QMargins knownFrameMargins() const;
     void correctCentringOnceFrameKnown();
