@@ -54,6 +54,7 @@ class TestProgram : public QObject {
     void settingsFileLocation();
     void startWithoutFile();
     void namesOfPersonsOneAndThree();
+    void namesAppliedAgain();
     void badStoredDate_data();
     void badStoredDate();
     void reminderAtStartup();
@@ -63,6 +64,7 @@ class TestProgram : public QObject {
     void exactlyOneHeartAtEveryTick();
     void marriedCountBlinks();
     void countsRefreshOnActivationOnly();
+    void refreshComesWithTheShow();
     void individuellLeadsToCalculatorForGood();
     void fertigEndsTheProgram();
     void infoFromMainThenOk();
@@ -178,6 +180,25 @@ void TestProgram::namesOfPersonsOneAndThree() {
     QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
     // Counts of hidden rows are written as well: days since 30 December 1899.
     QCOMPARE(Form1->TageName2->text(), QString("45356"));
+}
+
+void TestProgram::namesAppliedAgain() {
+    start(AnnaAndBernd);
+    // A name cleared and another given, as after a save in the settings window.
+    Haushalt.Name1.clear();
+    Haushalt.Name2 = "Carla";
+    ApplyNames();
+    for (int person = 1; person <= PersonCount; ++person) {
+        const bool present = person == 2 || person == 3;
+        for (const PersonRowControls &row : {Form1->PersonRow(person), Form2->PersonRow(person)}) {
+            QCOMPARE(row.name->isHidden(), !present);
+            QCOMPARE(row.count->isHidden(), !present);
+            QCOMPARE(row.unit->isHidden(), !present);
+        }
+    }
+    QCOMPARE(Form1->Label1Name2->text(), QString("Carla ist heute"));
+    QCOMPARE(Form2->Label2Name2->text(), QString("Carla ist dann"));
+    QCOMPARE(Form1->Label1Name1->text(), QString(" ist heute"));
 }
 
 void TestProgram::badStoredDate_data() {
@@ -342,6 +363,19 @@ void TestProgram::countsRefreshOnActivationOnly() {
     QCOMPARE(Form1->TageHochzeit->text(), QString("8831"));
     QCOMPARE(Form1->TageName1->text(), QString("23410"));
     QCOMPARE(Form1->windowTitle(), QString("Mittwoch, 6. März 2024"));
+}
+
+void TestProgram::refreshComesWithTheShow() {
+    start(AnnaAndBernd);
+    // A window manager may keep a new window from becoming active: caption and counts must
+    // not wait for the activation.
+    ShowMainWindow();
+    QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
+    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
+    // The activation that follows the show is the same one, not a second.
+    today_.set(std::chrono::year{2024} / 3 / 6);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
 }
 
 void TestProgram::individuellLeadsToCalculatorForGood() {
