@@ -58,7 +58,13 @@ void applyDesign(QWidget *widget) {
         widget->setAutoFillBackground(true);
     }
     if (widget->property("autoSize").toBool()) {
+        // A right-aligned label grows to the left: its right edge stays where it was placed.
+        const QRect placed = widget->geometry();
         widget->resize(widget->sizeHint());
+        const auto *label = qobject_cast<QLabel *>(widget);
+        if (label && (label->alignment() & Qt::AlignRight)) {
+            widget->move(placed.right() + 1 - widget->width(), placed.top());
+        }
     }
 }
 
