@@ -429,6 +429,22 @@ class TestBerechng : public QObject {
         QCOMPARE(calendar->CalendarDate(), 45356.0);
     }
 
+    // The same for a click on "Heute": the button does not go down and the date stays.
+    void buttonClickRefusedByTheDateFieldDoesNothing() {
+        showCalculator();
+        setCalendar(2020, 12, 24);
+        auto *field = Form2->MaskEdit1;
+        field->setFocus(Qt::TabFocusReason);
+        field->setCursorPosition(MaskDateEdit::Length);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::mouseClick(Form2->BtnHeute, Qt::LeftButton);
+        QCOMPARE(errors(), QStringList{FieldError});
+        QVERIFY(field->hasFocus());
+        QVERIFY(!Form2->BtnHeute->isDown());
+        QCOMPARE(field->maskedText(), QStringLiteral(" 24.12.202 "));
+        QCOMPARE(Form2->Calendar1->CalendarDate(), EncodeDate(2020, 12, 24));
+    }
+
     // Enter in the date field moves the calendar to the typed date, shown in full.
     void dateFieldEnter_data() {
         QTest::addColumn<QString>("typed");

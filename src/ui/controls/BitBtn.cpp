@@ -1,5 +1,6 @@
 #include "ui/controls/BitBtn.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -24,6 +25,17 @@ QPixmap SvgPixmap(const QString &svgPath, QSize size, qreal devicePixelRatio) {
 BitBtn::BitBtn(QWidget *parent) : QPushButton(parent) {
     // As on the platform the program comes from, a focused button answers Enter.
     setAutoDefault(true);
+}
+
+void BitBtn::mousePressEvent(QMouseEvent *event) {
+    // The press has already asked for the focus. A control that refused to give it up (a
+    // date field failing its check) has reported why; the button then stays up and is not
+    // clicked.
+    if ((focusPolicy() & Qt::ClickFocus) && window()->focusWidget() != this) {
+        event->ignore();
+        return;
+    }
+    QPushButton::mousePressEvent(event);
 }
 
 void BitBtn::setGlyph(const QString &svgPath) {

@@ -44,6 +44,7 @@ class BitBtn : public QPushButton {
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
   private:
     QPixmap currentGlyph() const;
