@@ -100,7 +100,11 @@ std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 std::int32_t StrToInt(std::string_view text) {
     if (const auto value = readDecimal(text))
         return *value;
-    throw EConvertError("'" + std::string(text) + "' ist kein gültiger Integerwert");
+    throw NotAnIntegerError(text);
+}
+
+EConvertError NotAnIntegerError(std::string_view text) {
+    return EConvertError("'" + std::string(text) + "' ist kein gültiger Integerwert");
 }
 
 std::int32_t ReadIntegerText(std::string_view text, std::int32_t fallback) {

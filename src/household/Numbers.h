@@ -1,5 +1,7 @@
 #pragma once
 
+#include "household/Errors.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,6 +15,8 @@ std::string IntToStr(std::int64_t value);
 // Leading blanks, an optional sign, digits, nothing else, within 32 bits; otherwise
 // throws EConvertError "'<text>' ist kein gültiger Integerwert".
 std::int32_t StrToInt(std::string_view text);
+// The error of a text that is no integer: "'<text>' ist kein gültiger Integerwert".
+EConvertError NotAnIntegerError(std::string_view text);
 
 // The settings file's integer reading: "0x"/"0X" followed by hexadecimal digits (two's
 // complement above 7FFFFFFF), or a decimal text as StrToInt takes it; otherwise fallback.

@@ -166,7 +166,7 @@ void TForm2::CheckEdit(QObject *Sender, QChar Key) {
     const std::string typed = row.own.field->text().toStdString();
     const std::optional<std::int32_t> count = Val(typed);
     if (!count)
-        throw EConvertError("'" + typed + "' ist kein gültiger Integerwert");
+        throw NotAnIntegerError(typed);
     const std::int32_t n = *count;
     const TDateTime own = Haushalt.*row.own.date;
     // The calendar holds only dates of 0001-9999: a count beyond them changes nothing.
