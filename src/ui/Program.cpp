@@ -43,11 +43,8 @@ void DiscardWindows() {
 
 QIcon ProgramIcon() {
     registerPictures();
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        icon.addPixmap(SvgPixmap(QStringLiteral(":/pictures/dorun.svg"), QSize(size, size), 1.0));
-    }
-    return icon;
+    // Drawn by Qt's SVG icon engine at the sizes asked for, when they are asked for.
+    return QIcon(QStringLiteral(":/pictures/dorun.svg"));
 }
 
 int RunProgram(QApplication &app) {

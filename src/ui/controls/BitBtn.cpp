@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -10,15 +11,25 @@
 namespace dorun::ui {
 
 QPixmap SvgPixmap(const QString &svgPath, QSize size, qreal devicePixelRatio) {
+    // Buttons draw their pictures on every paint; each picture is rendered only once.
+    const QString key = QStringLiteral("dorun-svg:%1:%2x%3@%4")
+                            .arg(svgPath)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
     QSvgRenderer renderer(svgPath);
-    if (!renderer.isValid() || size.isEmpty()) {
+    if (!renderer.isValid() || size.isEmpty())
         return {};
-    }
-    QPixmap pixmap(size * devicePixelRatio);
+    pixmap = QPixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 
