@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test fuzz clean
+.PHONY: all deps configure build run test fuzz bench clean
 
 all: build
 
@@ -27,6 +27,12 @@ fuzz:
 	scripts/install-deps --fuzz
 	CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DDORUN_FUZZ=ON -DDORUN_GUI=OFF
 	cmake --build build-fuzz -j $(JOBS)
+
+# Model benchmarks, then start-up side by side with a minimal Qt Widgets program.
+bench: build
+	scripts/install-deps --bench
+	$(BUILD)/bench/bench_household
+	/usr/bin/python3 bench/startup.py --build $(BUILD)
 
 clean:
 	rm -rf $(BUILD) build-fuzz
