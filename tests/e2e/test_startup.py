@@ -190,11 +190,23 @@ class StartTest(ProgramTestCase):
         """The heart jumps from one side of the married count to the other; the count
         blinks between enabled (red) and disabled (grey)."""
 
-        def look():
+        def walk():
             controls = run.window_controls(main, MAIN_TITLE)
-            hearts = [c.pos for c in controls if c.role == "image" and c.showing]
+            hearts = tuple(c.pos for c in controls if c.role == "image" and c.showing)
+            return hearts, control_at(controls, "label", *MARRIED_COUNT).enabled
+
+        def look():
+            # A walk of the tree takes many calls to the program, and a tick of the heart's
+            # timer may fall between two of them; two walks in a row that agree show one
+            # moment (the ticks are a second apart, a walk takes milliseconds).
+            previous, current = None, walk()
+            for _ in range(10):
+                if current == previous:
+                    break
+                previous, current = current, walk()
+            hearts, enabled = current
             self.assertEqual(len(hearts), 1, f"exactly one heart is showing: {hearts}")
-            return hearts[0], control_at(controls, "label", *MARRIED_COUNT).enabled
+            return hearts[0], enabled
 
         heart, enabled = look()
         wait_until(lambda: look()[0] != heart, "the heart to jump", timeout=5)
