@@ -20,7 +20,7 @@ BENCHMARK(BM_DaysOnDateText);
 void BM_CaptionText(benchmark::State &state) {
     const TDateTime date = EncodeDate(2024, 3, 5);
     for (auto _ : state)
-        benchmark::DoNotOptimize(WeekdayName(date) + ", " + FormatDateTime("d. mmmm yyyy", date));
+        benchmark::DoNotOptimize(DateCaption(date));
 }
 BENCHMARK(BM_CaptionText);
 

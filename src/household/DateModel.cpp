@@ -197,6 +197,10 @@ std::string WeekdayNameOfDay(int dayOfWeek) {
 
 std::string WeekdayName(TDateTime date) { return WeekdayNameOfDay(DayOfWeek(date)); }
 
+std::string DateCaption(TDateTime date) {
+    return WeekdayName(date) + ", " + FormatDateTime("d. mmmm yyyy", date);
+}
+
 std::string LongMonthName(unsigned m) {
     if (m < 1 || m > 12)
         return {};

@@ -47,6 +47,9 @@ std::string FormatDateTime(std::string_view pattern, TDateTime date);
 extern std::string ShortDateFormat;
 inline constexpr char DateSeparator = '.';
 
+// The title of a window that shows a date: "Dienstag, 5. März 2024".
+std::string DateCaption(TDateTime date);
+
 // Parses a date text (UTF-8); throws EConvertError "'<text>' ist kein gültiges Datum".
 TDateTime StrToDate(std::string_view text);
 

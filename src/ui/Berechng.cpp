@@ -133,7 +133,7 @@ void TForm2::FormCreate() {
 
 void TForm2::Calendar1Change(QObject *Sender) {
     const TDateTime date = Calendar1->CalendarDate();
-    setWindowTitle(qText(WeekdayName(date) + ", " + FormatDateTime("d. mmmm yyyy", date)));
+    setWindowTitle(qText(DateCaption(date)));
     PanelDatum->setText(qText(FormatDateTime("mmmm yyyy", date)));
     MaskEdit1->setMaskedText(qText(" " + FormatDateTime("dd.mm.yyyy", date)));
     // The counts follow only the calendar's own change event.

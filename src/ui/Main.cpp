@@ -65,8 +65,7 @@ PersonRowControls TForm1::PersonRow(int person) const {
 
 void TForm1::FormActivate() {
     const TDateTime today = Date();
-    setWindowTitle(
-        QString::fromStdString(WeekdayName(today) + ", " + FormatDateTime("d. mmmm yyyy", today)));
+    setWindowTitle(QString::fromStdString(DateCaption(today)));
     TageName1->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum1)));
     TageName2->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum2)));
     TageName3->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum3)));

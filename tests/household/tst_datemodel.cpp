@@ -128,6 +128,11 @@ class TestDateModel : public QObject {
         QCOMPARE(FormatDateTime(text(pattern), date), text(expected));
     }
 
+    void dateCaption() {
+        QCOMPARE(DateCaption(45356), std::string("Dienstag, 5. März 2024"));
+        QCOMPARE(DateCaption(0), std::string("Samstag, 30. Dezember 1899"));
+    }
+
     void monthNames() {
         const char *names[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
