@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The two commands of the README: `make run` and `make test`. Both install what is missing,
 # configure and build first.
 BUILD ?= build

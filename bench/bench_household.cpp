@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the windows call on every refresh: day counts, the date texts, date parsing.
 #include "household/DateModel.h"
 #include "household/DayArithmetic.h"

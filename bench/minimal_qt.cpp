@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor any Qt Widgets program pays: one window with one label, ended by Escape.
 // bench/startup.py starts it side by side with dorun.
 #include <QApplication>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Start-up of dorun side by side with a minimal Qt Widgets program.
 
 Each run starts the program on a private X screen (Xvfb and openbox, from the e2e harness),

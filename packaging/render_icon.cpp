@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the program's SVG icon into a PNG of the given size, for the hicolor icon theme.
 #include <QGuiApplication>
 #include <QImage>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Drives the real, built program the way a person does.
 
 A Desktop is a private X screen (Xvfb) with the openbox window manager and a D-Bus session

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Runs one end-to-end test against the built program, for ctest.
 
     /usr/bin/python3 run_e2e.py --program build/src/dorun --artifacts build test_startup.Class.test

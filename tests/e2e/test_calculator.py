@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The date calculator, reached from the main window and driven from outside."""
 
 from datetime import date, timedelta

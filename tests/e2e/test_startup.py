@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The program's start and its main window, driven from outside on 5 March 2024."""
 
 from datetime import date

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The three integer readings on any bytes, each against a plain reference built on the C
 // library's strtoll/strtoull: StrToInt, the settings file's ReadIntegerText and Val.
 #include "household/Errors.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings file on arbitrary bytes. Reading any key must not crash, must give one line of
 // at most 1023 characters of UTF-8 and must not touch the file; writing a key must give its
 // value back (on one line, cut to 1023 characters), leave every other key as it was and

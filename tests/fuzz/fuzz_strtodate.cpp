@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // StrToDate on any bytes: either a whole day of the calendar's range whose "dd.mm.yyyy" text
 // reads back as the same day, or the conversion error naming the whole text.
 #include "household/DateModel.h"

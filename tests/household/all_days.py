@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes one line per day from 0001-01-01 to 9999-12-31, reckoned with Python's datetime:
 
     day-number day-of-week dd.mm.yyyy read-back-day-number

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Checks every day from 1 January 0001 to 31 December 9999 against the table that
 // all_days.py reckons with Python's datetime: the day number of the calendar date and back,
 // the day of the week, the "dd.mm.yyyy" text and how that text reads back.

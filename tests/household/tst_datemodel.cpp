@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The date model: day numbers, weekdays, the three date patterns and the parsing of date texts.
 #include "TestSupport.h"
 #include "household/DateModel.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Number texts: the decimal text, the strict integer reading, the settings file's integer
 // reading and the lenient reading of a typed count.
 #include "household/Errors.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The settings file layer: how values are found and read back, how a write changes the file
 // and nothing else, and that bad files are read without harm and refused writes lose nothing.
 #include "household/Errors.h"

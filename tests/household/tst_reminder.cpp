@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The anniversary reminder: when it speaks, what it says, and the wedding on 29 February.
 #include "household/DateModel.h"
 #include "household/Haushalt.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reload of the household from the settings file, the save of the settings window and
 // the saved window position: their orders, their defaults and what a failure leaves behind.
 #include "household/DateModel.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's boxes as the user sees them (QMessageBox: caption, icon, text, the one "OK"),
 // and the guard that turns a failure escaping a handler into the error box.
 #include "household/Errors.h"

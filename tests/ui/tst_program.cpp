@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program in process: start-up in its order, the main window, and the ways between the
 // windows, on the offscreen platform with a fixed day and a temporary settings file.
 #include "TestSupport.h"
