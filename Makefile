@@ -6,22 +6,30 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
+# What each command asks of install-deps and of the build: `make run` builds no tests,
+# `make test` builds them and installs their tools, `make bench` adds the benchmarks.
+DEPS_OPTIONS ?=
+CMAKE_OPTIONS ?=
+
 .PHONY: all deps configure build run test fuzz bench clean
 
 all: build
 
 deps:
-	scripts/install-deps
+	scripts/install-deps $(DEPS_OPTIONS)
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_OPTIONS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+run: CMAKE_OPTIONS = -DBUILD_TESTING=OFF -DDORUN_BENCH=OFF
 run: build
 	$(BUILD)/src/dorun
 
+test: DEPS_OPTIONS = --test
+test: CMAKE_OPTIONS = -DBUILD_TESTING=ON -DDORUN_BENCH=OFF
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -32,8 +40,9 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 
 # Model benchmarks, then start-up side by side with a minimal Qt Widgets program.
+bench: DEPS_OPTIONS = --bench
+bench: CMAKE_OPTIONS = -DDORUN_BENCH=ON
 bench: build
-	scripts/install-deps --bench
 	$(BUILD)/bench/bench_household
 	/usr/bin/python3 bench/startup.py --build $(BUILD)
 
