@@ -1,0 +1,79 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The program's command line, answered on the terminal without any display.
+
+    /usr/bin/python3 test_command_line.py path/to/dorun VERSION
+
+Every run has no DISPLAY and no WAYLAND_DISPLAY but asks for Qt's X11 platform: had the
+program started Qt before answering, Qt would abort for want of a display.
+"""
+
+import os
+import subprocess
+import sys
+import unittest
+
+PROGRAM = None
+VERSION = None
+
+
+def run(*arguments):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(QT_QPA_PLATFORM="xcb", LC_ALL="C")
+    return subprocess.run([PROGRAM, *arguments], env=env, capture_output=True, timeout=20)
+
+
+class CommandLineTest(unittest.TestCase):
+    def test_answers_on_standard_output(self):
+        cases = [
+            (["--help"], "Aufruf: dorun [OPTION]\n"),
+            (["-h"], "Aufruf: dorun [OPTION]\n"),
+            (["--version"], f"dorun {VERSION}\n"),
+            # Qt's own options and their values are passed over, not refused.
+            (["-platform", "offscreen", "--version"], f"dorun {VERSION}\n"),
+            (["--style=fusion", "-reverse", "-session", "x", "--help"], "Aufruf: dorun"),
+        ]
+        for arguments, start in cases:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments)
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                self.assertTrue(result.stdout.decode("utf-8").startswith(start),
+                                result.stdout.decode())
+                self.assertEqual(result.stderr, b"")
+
+    def test_help_is_german_and_names_every_option(self):
+        text = run("--help").stdout.decode("utf-8")
+        for part in ("Zählt die Tage", "Optionen:", "--help", "--version", "DORUN.INI"):
+            self.assertIn(part, text)
+
+    def test_refuses_what_it_does_not_know(self):
+        cases = [
+            (["--farbe"], "dorun: unbekannte Option „--farbe“\n"),
+            (["-x"], "dorun: unbekannte Option „-x“\n"),
+            (["datei.ini"], "dorun: unerwartetes Argument „datei.ini“\n"),
+            # The value of a Qt option is no argument of its own; what follows it is.
+            (["-session", "abc", "--farbe", "--help"], "dorun: unbekannte Option „--farbe“\n"),
+        ]
+        for arguments, first_line in cases:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stdout, b"")
+                error = result.stderr.decode("utf-8")
+                self.assertTrue(error.startswith(first_line), error)
+                self.assertIn("dorun --help", error)
+                self.assertLessEqual(len(error.splitlines()), 2)
+
+    def test_an_answer_that_cannot_be_written_is_no_success(self):
+        if not os.path.exists("/dev/full"):
+            self.skipTest("no /dev/full")
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([PROGRAM, "--help"], stdout=full, stderr=subprocess.PIPE,
+                                    timeout=20)
+        self.assertNotEqual(result.returncode, 0)
+
+
+if __name__ == "__main__":
+    PROGRAM, VERSION = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1])
