@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 DEPS_OPTIONS ?=
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps configure build run test fuzz bench clean
+.PHONY: all deps configure build run test screenshots fuzz bench clean
 
 all: build
 
@@ -32,6 +32,13 @@ test: DEPS_OPTIONS = --test
 test: CMAKE_OPTIONS = -DBUILD_TESTING=ON -DDORUN_BENCH=OFF
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The pictures of the metainfo and the README, taken from the real program by the e2e test.
+screenshots: DEPS_OPTIONS = --test
+screenshots: CMAKE_OPTIONS = -DBUILD_TESTING=ON -DDORUN_BENCH=OFF
+screenshots: build
+	ctest --test-dir $(BUILD) --output-on-failure -R '^e2e/screenshots/'
+	cp $(BUILD)/screenshots/hauptfenster.png $(BUILD)/screenshots/rechner.png packaging/screenshots/
 
 # libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer, built by clang.
 fuzz:

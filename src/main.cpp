@@ -10,6 +10,11 @@
 int main(int argc, char *argv[]) {
     if (const auto exitCode = dorun::AnswerCommandLine(argc, argv))
         return *exitCode;
+    // One identity whatever the binary is called: the X11 window class, the desktop's launcher
+    // entry and the Wayland app id follow it.
+    QApplication::setApplicationName(QStringLiteral("dorun"));
+    QApplication::setApplicationVersion(QStringLiteral(DORUN_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("org.example.dorun"));
     QApplication app(argc, argv);
     return dorun::ui::RunProgram(app);
 }

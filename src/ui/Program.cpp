@@ -53,8 +53,6 @@ QIcon ProgramIcon() {
 int RunProgram(QApplication &app) {
     // Only closing the main window ends the program.
     app.setQuitOnLastWindowClosed(false);
-    // No application display name: Qt would append it to every window title.
-    app.setDesktopFileName(QStringLiteral("dorun"));
     app.setWindowIcon(ProgramIcon());
 
     QtMessageBoxes boxes;

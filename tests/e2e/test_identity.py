@@ -1,0 +1,26 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The identity by which the desktop matches the program's windows to its launcher entry."""
+
+import re
+import shutil
+import tempfile
+from pathlib import Path
+
+from harness import ProgramTestCase
+from test_startup import MAIN_TITLE, settings_text
+
+DESKTOP_FILE = Path(__file__).resolve().parents[2] / "packaging" / "org.example.dorun.desktop"
+
+
+class IdentityTest(ProgramTestCase):
+    def test_window_class_does_not_follow_a_renamed_binary(self):
+        startup_class = re.search(r"^StartupWMClass=(.*)$", DESKTOP_FILE.read_text(),
+                                  re.MULTILINE).group(1)
+        with tempfile.TemporaryDirectory() as folder:
+            self.program = shutil.copy(self.program, Path(folder) / "umbenannt")
+            with self.run_program(settings_text(wedding="01.01.2000")) as run:
+                main = run.wait_for_window(MAIN_TITLE)
+                out = self.desktop.run(["xprop", "-id", str(main), "WM_CLASS"])
+        self.assertEqual(re.findall(r'"([^"]*)"', out), ["umbenannt", startup_class])
