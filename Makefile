@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 DEPS_OPTIONS ?=
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps configure build run test screenshots fuzz bench clean
+.PHONY: all deps configure build run test deb screenshots fuzz bench clean
 
 all: build
 
@@ -32,6 +32,11 @@ test: DEPS_OPTIONS = --test
 test: CMAKE_OPTIONS = -DBUILD_TESTING=ON -DDORUN_BENCH=OFF
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Debian package, built from the build tree into it: build/dorun_<version>_<arch>.deb.
+deb: DEPS_OPTIONS = --deb
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 # The pictures of the metainfo and the README, taken from the real program by the e2e test.
 screenshots: DEPS_OPTIONS = --test
