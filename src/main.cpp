@@ -15,6 +15,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("dorun"));
     QApplication::setApplicationVersion(QStringLiteral(DORUN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.dorun"));
+    dorun::ui::PreferX11Platform();
     QApplication app(argc, argv);
     return dorun::ui::RunProgram(app);
 }

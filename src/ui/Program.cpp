@@ -12,6 +12,8 @@
 #include "ui/controls/BitBtn.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 // The pictures live in this static library; the linker keeps their registration only when
 // it is referenced.
@@ -50,7 +52,29 @@ QIcon ProgramIcon() {
     return QIcon(QStringLiteral(":/pictures/dorun.svg"));
 }
 
+void PreferX11Platform() {
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    const bool waylandSession =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
+    // Elsewhere Qt's own choice is X11 already.
+    if (waylandSession)
+        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+bool LoadQtTranslations(QCoreApplication &app) {
+    // Only qtbase: the qt_de catalogue would load the catalogues of every Qt module.
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_de"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return app.installTranslator(translator);
+}
+
 int RunProgram(QApplication &app) {
+    LoadQtTranslations(app);
     // Only closing the main window ends the program.
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(ProgramIcon());

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 class QApplication;
+class QCoreApplication;
 
 namespace dorun::ui {
 
@@ -24,6 +25,14 @@ void DiscardWindows();
 
 // The program's icon, drawn from its SVG at the usual sizes.
 QIcon ProgramIcon();
+
+// Before the application object exists: in a Wayland session with XWayland, asks Qt for its
+// X11 platform first and for Wayland second, since the program places its windows and keeps
+// the main window on top, which Wayland allows no client. QT_QPA_PLATFORM, when set, decides.
+void PreferX11Platform();
+// Qt's own texts (the edit fields' context menu, the boxes' buttons) in German whatever the
+// user's locale, from qtbase_de; without that catalogue they stay English. True if loaded.
+bool LoadQtTranslations(QCoreApplication &app);
 
 // The whole program on an application object: start-up, event loop, end.
 int RunProgram(QApplication &app);

@@ -80,6 +80,8 @@ class ContentsTest(DebTestCase):
         for size in (16, 22, 24, 32, 48, 64, 128, 256):
             png = self.file(f"usr/share/icons/hicolor/{size}x{size}/apps/{icon}.png")
             self.assertEqual(run("identify", "-format", "%wx%h", str(png)), f"{size}x{size}")
+            # No ground behind the heart: a corner is fully transparent.
+            self.assertEqual(run("convert", str(png), "-format", "%[fx:p{0,0}.a]", "info:"), "0")
 
     def test_the_metainfo_names_the_launcher_entry(self):
         metainfo = self.file("usr/share/metainfo/org.example.dorun.metainfo.xml")

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 Dorun-Projekt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The identity by which the desktop matches the program's windows to its launcher entry."""
+"""What the desktop sees of the program: the window class by which it matches windows to the
+launcher entry."""
 
 import re
 import shutil
@@ -14,7 +15,7 @@ from test_startup import MAIN_TITLE, settings_text
 DESKTOP_FILE = Path(__file__).resolve().parents[2] / "packaging" / "org.example.dorun.desktop"
 
 
-class IdentityTest(ProgramTestCase):
+class DesktopTest(ProgramTestCase):
     def test_window_class_does_not_follow_a_renamed_binary(self):
         startup_class = re.search(r"^StartupWMClass=(.*)$", DESKTOP_FILE.read_text(),
                                   re.MULTILINE).group(1)
