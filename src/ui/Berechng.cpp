@@ -84,34 +84,29 @@ std::optional<QChar> typedCharacter(const QKeyEvent &key) {
 
 TForm2::TForm2(QWidget *parent) : Form(parent) {
     setupUi(this);
-    setupForm(QSize(327, 417), false, FirstPlacement::Centred);
+    setupForm();
 
     // The month panel wears the colour of an active window's title bar.
     QPalette palette = PanelDatum->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Highlight));
     PanelDatum->setPalette(palette);
 
-    // Direct: the refresh runs nested inside every write of the calendar's date.
+    // Direct, and not through the guard: the refresh runs nested inside every write of the
+    // calendar's date, and a failure in it ends the guarded handler that wrote the date.
     connect(
         Calendar1, &MonthCalendar::changed, this,
         [this](MonthCalendar *sender) { Calendar1Change(sender); }, Qt::DirectConnection);
-    connect(BtnHeute, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BtnHeuteClick(BtnHeute); }); });
-    connect(BtnMonatMinus, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BtnMonatMinusClick(); }); });
-    connect(BtnMonatPlus, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BtnMonatPlusClick(); }); });
-    connect(BtnJahrMinus, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BtnJahrMinusClick(); }); });
-    connect(BtnJahrPlus, &QPushButton::clicked, this,
-            [this] { Guarded([this] { BtnJahrPlusClick(); }); });
+    connectGuarded(BtnHeute, &QPushButton::clicked, this, &TForm2::BtnHeuteClick);
+    connectGuarded(BtnMonatMinus, &QPushButton::clicked, this, &TForm2::BtnMonatMinusClick);
+    connectGuarded(BtnMonatPlus, &QPushButton::clicked, this, &TForm2::BtnMonatPlusClick);
+    connectGuarded(BtnJahrMinus, &QPushButton::clicked, this, &TForm2::BtnJahrMinusClick);
+    connectGuarded(BtnJahrPlus, &QPushButton::clicked, this, &TForm2::BtnJahrPlusClick);
     for (const CountField &count : countFields(*this))
         count.field->installEventFilter(this);
     MaskEdit1->installEventFilter(this);
-    connect(Fertig, &QPushButton::clicked, this, [this] { Guarded([this] { FertigClick(); }); });
-    connect(Einstellungen, &QPushButton::clicked, this,
-            [this] { Guarded([this] { EinstellungenClick(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { infoclick(); }); });
+    connectGuarded(Fertig, &QPushButton::clicked, this, &TForm2::FertigClick);
+    connectGuarded(Einstellungen, &QPushButton::clicked, this, &TForm2::EinstellungenClick);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm2::infoclick);
 
     Fertig->setFocus();
 }

@@ -9,8 +9,7 @@ TForm3 *Form3 = nullptr;
 
 TForm3::TForm3(QWidget *parent) : Form(parent) {
     setupUi(this);
-    // Not centred: the window comes up at its designed place, later where the file says.
-    setupForm(QSize(387, 357), false, FirstPlacement::AsDesigned, QPoint(510, 215));
+    setupForm();
 }
 
 } // namespace dorun::ui

@@ -5,7 +5,11 @@
 
 #include "household/MessageBoxes.h"
 
+#include <QObject>
+
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace dorun::ui {
@@ -33,6 +37,23 @@ template <class Handler> void Guarded(Handler &&handler) noexcept {
     } catch (...) {
         ReportEscapedFailure();
     }
+}
+
+// Connects a signal to a handler of the receiver, entered through the guard:
+//   connectGuarded(Fertig, &QPushButton::clicked, this, &TForm2::FertigClick);
+// A handler that tells senders apart takes the sender as its one parameter.
+template <class Sender, class Signal, class Receiver, class Handler>
+QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver,
+                                       Handler handler) {
+    return QObject::connect(sender, signal, receiver, [sender, receiver, handler] {
+        Guarded([&] {
+            if constexpr (std::is_invocable_v<Handler, Receiver *, Sender *>) {
+                std::invoke(handler, receiver, sender);
+            } else {
+                std::invoke(handler, receiver);
+            }
+        });
+    });
 }
 
 } // namespace dorun::ui

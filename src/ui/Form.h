@@ -3,19 +3,15 @@
 
 #pragma once
 
-#include <QMargins>
-#include <QPoint>
-#include <QPointer>
-#include <QSize>
 #include <QWidget>
-#include <QWindow>
 
 #include <functional>
 
-class QKeyEvent;
 class QLabel;
 
 namespace dorun::ui {
+
+class FormPlacement;
 
 // The three controls of a person's row in the main and the calculator window.
 struct PersonRowControls {
@@ -24,16 +20,13 @@ struct PersonRowControls {
     QLabel *unit;
 };
 
-// What every window of the program shares: a fixed-size top-level window with a close box only,
-// placed on its first show, closed by hiding (the program's main window ends the program
-// instead), an activation handler that runs when the window becomes the program's active
-// window, and an optional key preview. Windows are created once and never destroyed before
-// the end of the program.
+// What every window of the program is: a top-level window built from its .ui form, closed by
+// hiding (the program's main window ends the program instead), with an activation handler
+// that runs when the window becomes the program's active window. Windows are created once and
+// never destroyed before the end of the program.
 class Form : public QWidget {
     Q_OBJECT
   public:
-    enum class FirstPlacement { Centred, AsDesigned };
-
     explicit Form(QWidget *parent = nullptr);
     ~Form() override;
 
@@ -48,13 +41,9 @@ class Form : public QWidget {
     bool isStayOnTop() const;
 
   protected:
-    // Called by each window after setupUi: fixes the client size, the border, the stacking,
-    // the first placement, and applies the design properties of the .ui form (see
-    // applyDesign in Form.cpp).
-    void setupForm(QSize clientSize, bool stayOnTop, FirstPlacement placement,
-                   QPoint designedPosition = {});
-    // Key events of the window and its controls reach keyPreview before the focused control.
-    void enableKeyPreview();
+    // Called by each window right after setupUi: applies the design of its .ui form (size,
+    // stacking, designed place, the controls' design properties; see FormDesign.h).
+    void setupForm();
 
     // Runs when the window becomes the program's active window: when it is shown, and when
     // the focus comes to it from another window of the program; not when coming back from a
@@ -62,35 +51,18 @@ class Form : public QWidget {
     virtual void FormActivate() {}
     // The close handler: runs on every close, also of a hidden window.
     virtual void FormClose() {}
-    virtual void keyPreview(QKeyEvent *event) { Q_UNUSED(event); }
 
     void setVisible(bool visible) override;
     bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     // Runs FormActivate unless the window already is the program's active one.
     void becomeActiveForm();
-    QPoint centredFramePosition(QMargins frame) const;
-    QMargins knownFrameMargins() const;
-    void correctCentringOnceFrameKnown();
 
-    FirstPlacement placement_ = FirstPlacement::Centred;
-    QPoint designedPosition_;
-    bool shownBefore_ = false;
-    bool centreAtNextShow_ = false;
-    // Set after centring with guessed frame margins; corrected once the real ones are known.
-    bool checkCentring_ = false;
-    QPointer<QWindow> watchedWindow_;
-    // The key event last passed to keyPreview, to recognise it when Qt hands it on.
-    const QEvent *lastPreviewed_ = nullptr;
-    QEvent::Type lastPreviewedType_ = QEvent::None;
-    int lastPreviewedKey_ = 0;
-    quint64 lastPreviewedTime_ = 0;
-    QPointer<QWidget> lastPreviewedReceiver_;
+    FormPlacement *placement_ = nullptr;
 };
 
 // The end of the program: by default the event loop is told to end once the current event

@@ -13,10 +13,9 @@ TInfoBox *InfoBox = nullptr;
 
 TInfoBox::TInfoBox(QWidget *parent) : Form(parent) {
     setupUi(this);
-    setupForm(QSize(467, 319), true, FirstPlacement::Centred);
+    setupForm();
     OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { OKButtonClick(); }); });
+    connectGuarded(OKButton, &QPushButton::clicked, this, &TInfoBox::OKButtonClick);
 }
 
 void TInfoBox::OKButtonClick() {

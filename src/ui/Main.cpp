@@ -31,23 +31,22 @@ QTimer *runningTimer(QObject *owner, const char *name, int interval) {
 
 TForm1::TForm1(QWidget *parent) : Form(parent) {
     setupUi(this);
-    setupForm(QSize(250, 298), true, FirstPlacement::Centred);
-    enableKeyPreview();
+    setupForm();
 
     const QPixmap heart =
         SvgPixmap(QStringLiteral(":/pictures/dorun.svg"), QSize(32, 32), devicePixelRatioF());
     Image1->setPixmap(heart);
     Image2->setPixmap(heart);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn1Click(); }); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { Guarded([this] { BitBtn2Click(); }); });
-    connect(BitBtn3, &QPushButton::clicked, this, [this] { Guarded([this] { Info1BtnClick(); }); });
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    connectGuarded(BitBtn3, &QPushButton::clicked, this, &TForm1::Info1BtnClick);
 
     // Both timers run from here to the end of the program, also while the window is hidden.
     Timer1 = runningTimer(this, "Timer1", 2000);
     Timer2 = runningTimer(this, "Timer2", 1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
-    connect(Timer2, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
+    connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    connectGuarded(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 
     BitBtn1->setDefault(true);
     BitBtn1->setFocus();
@@ -103,6 +102,16 @@ void TForm1::CheckKey(const QKeyEvent &key) {
     }
 }
 
-void TForm1::keyPreview(QKeyEvent *event) { CheckKey(*event); }
+// The window's buttons leave Escape to the window, so it comes here once as a press and once
+// as a release; either ends the program.
+void TForm1::keyPressEvent(QKeyEvent *event) {
+    Guarded([this, event] { CheckKey(*event); });
+    Form::keyPressEvent(event);
+}
+
+void TForm1::keyReleaseEvent(QKeyEvent *event) {
+    Guarded([this, event] { CheckKey(*event); });
+    Form::keyReleaseEvent(event);
+}
 
 } // namespace dorun::ui

@@ -34,7 +34,8 @@ class TForm1 : public Form, public Ui::TForm1 {
 
   protected:
     void FormActivate() override;
-    void keyPreview(QKeyEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 };
 
 extern TForm1 *Form1;

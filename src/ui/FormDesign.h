@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QPoint>
+
+#include <optional>
+
+class QWidget;
+
+namespace dorun::ui {
+
+// The .ui forms keep what Designer cannot express as dynamic properties.
+//
+// On the window:
+//   stayOnTop         (bool)  the window stays above other windows
+//   designedPosition  (point) where the window comes up the first time; without it, centred
+// On a control (its children inherit colours and background):
+//   fontPixelSize     (number) character height in pixels
+//   textColor         (color)  a fixed text colour; plain text needs none, it follows the
+//                              window's palette
+//   backgroundColor   (color)  the control paints its background in it
+//   autoSize          (bool)   a label sized to its text
+//
+// The client size is the .ui form's own geometry.
+
+// Gives a window set up from its .ui form a close box only, its stacking, a fixed client size,
+// the button face as background, and every control its design properties.
+void applyFormDesign(QWidget *window);
+
+// The design properties of one control.
+void applyControlDesign(QWidget *control);
+
+// The window's designed place, none for a window that is centred.
+std::optional<QPoint> designedPosition(const QWidget *window);
+
+} // namespace dorun::ui

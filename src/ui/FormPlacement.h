@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QMargins>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QWindow>
+
+#include <optional>
+
+class QWidget;
+
+namespace dorun::ui {
+
+// Where a window comes up: the first time centred on the screen, its frame included, or at
+// its designed place; afterwards where the user left it. The window manager tells the frame
+// only once the window is on the screen, so a centring made with a guessed frame is corrected
+// then.
+class FormPlacement : public QObject {
+    Q_OBJECT
+  public:
+    // Centred unless a designed position is given; the placement lives as long as the window.
+    FormPlacement(QWidget *window, std::optional<QPoint> designedPosition);
+
+    // To be called while the window is hidden, right before it is shown.
+    void beforeShow();
+    // Centres the window: at once when it is visible, else at its next show.
+    void recentre();
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    QPoint centredFramePosition(QMargins frame) const;
+    QMargins knownFrameMargins() const;
+    void watchNativeWindow();
+    void correctCentringOnceFrameKnown();
+
+    QWidget *window_;
+    std::optional<QPoint> designedPosition_;
+    bool shownBefore_ = false;
+    bool centreAtNextShow_;
+    // Set after centring with guessed frame margins; corrected once the real ones are known.
+    bool checkCentring_ = false;
+    QPointer<QWindow> watchedWindow_;
+};
+
+} // namespace dorun::ui
