@@ -51,12 +51,17 @@ fuzz:
 	CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DDORUN_FUZZ=ON -DDORUN_GUI=OFF
 	cmake --build build-fuzz -j $(JOBS)
 
-# Model benchmarks, then start-up side by side with a minimal Qt Widgets program.
+# In-process benchmarks (the model, the windows' refreshes and ticks), then start-up and idle
+# side by side with a minimal Qt Widgets program; the table goes to $(BUILD)/bench-results.md.
 bench: DEPS_OPTIONS = --bench
 bench: CMAKE_OPTIONS = -DDORUN_BENCH=ON
 bench: build
-	$(BUILD)/bench/bench_household
-	/usr/bin/python3 bench/startup.py --build $(BUILD)
+	$(BUILD)/bench/bench_household --benchmark_out=$(BUILD)/bench-household.json \
+		--benchmark_out_format=json
+	$(BUILD)/bench/bench_windows --benchmark_out=$(BUILD)/bench-windows.json \
+		--benchmark_out_format=json
+	/usr/bin/python3 bench/startup.py --build $(BUILD) --results $(BUILD)/bench-results.md \
+		--benchmarks $(BUILD)/bench-household.json $(BUILD)/bench-windows.json
 
 clean:
 	rm -rf $(BUILD) build-fuzz

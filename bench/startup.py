@@ -1,21 +1,43 @@
 # SPDX-FileCopyrightText: 2026 Dorun-Projekt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Start-up of dorun side by side with a minimal Qt Widgets program.
+"""Start-up and idle cost of dorun side by side with a minimal Qt Widgets program.
 
-Each run starts the program on a private X screen (Xvfb and openbox, from the e2e harness),
-waits until its first window is mapped, presses Escape and waits for the end. Reported per
-program: launch-to-window wall time (median of the runs), peak memory (/usr/bin/time), and
-instructions of one whole run under callgrind; then the ratios dorun / minimal.
+Both programs run on a private X screen (Xvfb and openbox, from the e2e harness) with the xcb
+platform. Measured:
 
-    /usr/bin/python3 bench/startup.py --build build [--runs 20] [--no-callgrind]
+- Wall time from launch to the first mapped window, taken from the X server's MapNotify event
+  (no polling), and peak memory (maximum resident set) and CPU time of the whole run from
+  wait4(). The two programs are started in turn, minimal, dorun, minimal, dorun, ..., so that a
+  machine whose load drifts favours neither; reported are the medians and the median of the
+  pair-by-pair ratios.
+- Instructions of one whole run (launch, first window, Escape, end) under callgrind, which
+  counts the same on a busy machine as on an idle one.
+- Idle: CPU time of every thread (/proc/PID/task/*/schedstat, in ns; /proc/PID/stat counts in
+  10 ms ticks, too coarse for the goals, and is given alongside) over a window of --idle-seconds
+  (60 by default) once the windows have settled, as a share of one core. Measured at the same
+  time for the minimal program, for dorun with its main window shown, and for dorun with the
+  main window hidden behind the calculator.
+
+The results go to the terminal and, as a small Markdown table together with the Google
+Benchmark figures given by --benchmarks, to --results.
+
+    /usr/bin/python3 bench/startup.py --build build [--runs 20] [--idle-seconds 60]
+        [--no-callgrind] [--no-idle] [--benchmarks a.json ...] [--results build/bench-results.md]
 """
 
 import argparse
+import ctypes
+import ctypes.util
+import datetime
+import json
+import os
+import select
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
@@ -31,83 +53,380 @@ Datum=01.01.2000
 Warnen=0
 """
 
+# The goals, as ratios dorun / minimal, and as shares of one core for the idle program.
+GOAL_TIME = 1.05
+GOAL_MEMORY = 1.10
+GOAL_INSTRUCTIONS = 1.25
+GOAL_IDLE_SHOWN = 0.05  # % of a core
+GOAL_IDLE_HIDDEN = 0.02
+# In process, CPU time per call.
+GOAL_IN_PROCESS_MS = 1.0
 
-def first_window(desktop, pid, timeout):
-    """The first mapped window of the process or of a child (under /usr/bin/time)."""
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+
+# ----- the X server's report of mapped windows ---------------------------------------------
+
+
+class MapWatcher:
+    """Records the moment of every MapNotify of a top-level window on the screen.
+
+    With a reparenting window manager these are the frames: a frame is mapped once the window
+    manager has put the program's window into it, that is when the window is on the screen."""
+
+    MAP_NOTIFY = 19
+    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
+
+    def __init__(self, display):
+        self.xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        self.xlib.XPending.argtypes = [ctypes.c_void_p]
+        self.xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+        self.xlib.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.display = self.xlib.XOpenDisplay(display.encode())
+        if not self.display:
+            raise harness.HarnessError(f"cannot open display {display}")
+        root = self.xlib.XDefaultRootWindow(self.display)
+        self.xlib.XSelectInput(self.display, root, self.SUBSTRUCTURE_NOTIFY_MASK)
+        self.xlib.XFlush(self.display)
+        self.maps = []  # monotonic seconds of each MapNotify
+        self.lock = threading.Lock()
+        self.stopping = False
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        # XEvent is a union of 24 longs; XMapEvent: int type at 0, Bool override_redirect
+        # at 48 on LP64.
+        event = (ctypes.c_long * 24)()
+        fd = self.xlib.XConnectionNumber(self.display)
+        while not self.stopping:
+            if not self.xlib.XPending(self.display):
+                select.select([fd], [], [], 0.1)
+                continue
+            self.xlib.XNextEvent(self.display, event)
+            seen = time.monotonic()
+            raw = ctypes.string_at(event, 56)
+            kind = int.from_bytes(raw[0:4], sys.byteorder)
+            override_redirect = int.from_bytes(raw[48:52], sys.byteorder)
+            if kind == self.MAP_NOTIFY and not override_redirect:
+                with self.lock:
+                    self.maps.append(seen)
+
+    def first_map_after(self, moment):
+        with self.lock:
+            later = [m for m in self.maps if m >= moment]
+        return later[0] if later else None
+
+    def close(self):
+        self.stopping = True
+        self.thread.join()
+        self.xlib.XCloseDisplay(self.display)
+
+
+# ----- one program run ----------------------------------------------------------------------
+
+
+def windows_of(desktop, pid):
+    """Visible top-level windows of the process, by X window id."""
+    out = desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], check=False)
+    return out.split()
+
+
+def wait_for_window(desktop, process, timeout):
     def find():
-        for candidate in [pid, *harness.descendants(pid)]:
-            out = desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(candidate)],
-                              check=False).split()
-            if out:
-                return out[0]
-        return None
-    return harness.wait_until(find, f"a window of process {pid}", timeout=timeout)
+        if process.poll() is not None:
+            raise harness.HarnessError(f"{process.args[0]} ended ({process.returncode}) "
+                                       "before it showed a window")
+        found = windows_of(desktop, process.pid)
+        return found[0] if found else None
+    return harness.wait_until(find, f"a window of process {process.pid}", timeout=timeout)
 
 
-def one_run(desktop, argv, env, timeout=harness.WAIT_SECONDS):
-    """Seconds from launch to the first mapped window; the program is then ended."""
+def reap(process, timeout):
+    """Waits for the end of the process; its resource usage, or None if it had to be killed."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        pid, _, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid == process.pid:
+            process.returncode = 0  # reaped here: Popen must not wait for it again
+            return usage
+        time.sleep(0.01)
+    harness.stop_process(process)
+    return None
+
+
+def end_by_escape(desktop, wid):
+    desktop.run(["xdotool", "windowactivate", "--sync", wid, "key", "Escape"], check=False)
+
+
+def timed_run(desktop, watcher, program, env):
+    """Launch to mapped window (s), peak memory (KiB) and CPU time (s) of one whole run."""
     started = time.monotonic()
-    process = desktop.spawn(argv, env=env)
+    process = desktop.spawn([program], env=env)
     try:
-        wid = first_window(desktop, process.pid, timeout)
-        mapped = time.monotonic() - started
-        desktop.run(["xdotool", "windowactivate", "--sync", wid, "key", "Escape"], check=False)
-        process.wait(timeout=timeout)
-        return mapped
+        wid = wait_for_window(desktop, process, harness.WAIT_SECONDS)
+        mapped = harness.wait_until(lambda: watcher.first_map_after(started),
+                                    "the X server's report of the mapped window")
+        end_by_escape(desktop, wid)
+        usage = reap(process, harness.WAIT_SECONDS)
+        if usage is None:
+            raise harness.HarnessError(f"{program} did not end on Escape")
+        return (mapped - started, usage.ru_maxrss, usage.ru_utime + usage.ru_stime)
+    finally:
+        if process.returncode is None:
+            harness.stop_process(process)
+
+
+def callgrind_run(desktop, program, env, out):
+    process = desktop.spawn(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+                             program], env=env)
+    try:
+        # Under valgrind the program is the valgrind process itself (no exec of a child).
+        wid = wait_for_window(desktop, process, 300)
+        end_by_escape(desktop, wid)
+        process.wait(timeout=300)
     finally:
         harness.stop_process(process)
+    for line in out.read_text().splitlines():
+        if line.startswith(("summary:", "totals:")):
+            return int(line.split()[1])
+    raise harness.HarnessError(f"no instruction count in {out}")
 
 
-def measure(desktop, name, program, env, runs, callgrind):
-    folder = Path(tempfile.mkdtemp(dir=desktop.folder))
-    one_run(desktop, [program], env)  # warm the caches
-    times = [one_run(desktop, [program], env) for _ in range(runs)]
+# ----- idle -------------------------------------------------------------------------------
 
-    rss_file = folder / "rss"
-    one_run(desktop, ["/usr/bin/time", "-f", "%M", "-o", str(rss_file), program], env)
-    peak_kib = int(rss_file.read_text().split()[-1])
 
-    instructions = None
-    if callgrind:
-        out = folder / "callgrind.out"
-        one_run(desktop, ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                          program], env, timeout=300)
-        for line in out.read_text().splitlines():
-            if line.startswith(("summary:", "totals:")):
-                instructions = int(line.split()[1])
-    result = {"name": name, "ms": 1000 * statistics.median(times), "peak_mib": peak_kib / 1024,
-              "instructions": instructions}
-    print(f"{name:8} launch to window {result['ms']:7.1f} ms (median of {runs}), "
-          f"peak {result['peak_mib']:5.1f} MiB"
-          + (f", {instructions / 1e6:7.1f} M instructions" if instructions else ""))
-    return result
+def cpu_of(pid):
+    """(ns on a CPU summed over the live threads, user+system ticks of /proc/PID/stat)."""
+    ns = 0
+    for task in Path(f"/proc/{pid}/task").iterdir():
+        try:
+            ns += int((task / "schedstat").read_text().split()[0])
+        except OSError:
+            pass  # a thread that ended meanwhile
+    stat = Path(f"/proc/{pid}/stat").read_text()
+    fields = stat[stat.rindex(")") + 2:].split()
+    return ns, int(fields[11]) + int(fields[12])
+
+
+def idle_measure(desktop, minimal, dorun, env, seconds):
+    """Share of one core each program uses while it sits on the screen, all measured at once."""
+    processes = {}
+    try:
+        for name, program in (("minimal", minimal), ("dorun shown", dorun),
+                              ("dorun hidden", dorun)):
+            processes[name] = desktop.spawn([program], env=env)
+        windows = {name: wait_for_window(desktop, p, harness.WAIT_SECONDS)
+                   for name, p in processes.items()}
+        # Side by side rather than stacked in the centre of the screen.
+        for left, name in ((0, "minimal"), (300, "dorun shown")):
+            desktop.run(["xdotool", "windowmove", "--sync", windows[name], str(left), "0"],
+                        check=False)
+        # "Individuell" (the button after the focused one): the main window hides, the
+        # calculator comes in front.
+        desktop.run(["xdotool", "windowactivate", "--sync", windows["dorun hidden"], "key",
+                     "Tab", "space"])
+        harness.wait_until(
+            lambda: windows["dorun hidden"] not in windows_of(
+                desktop, processes["dorun hidden"].pid)
+            and windows_of(desktop, processes["dorun hidden"].pid),
+            "the calculator in place of the main window")
+        time.sleep(3)  # the first paints and the window manager's replies are over
+        before = {name: cpu_of(p.pid) for name, p in processes.items()}
+        time.sleep(seconds)
+        after = {name: cpu_of(p.pid) for name, p in processes.items()}
+        for name, p in processes.items():
+            if p.poll() is not None:
+                raise harness.HarnessError(f"{name} ended during the idle measurement")
+        result = {}
+        for name in processes:
+            ns = after[name][0] - before[name][0]
+            ticks = after[name][1] - before[name][1]
+            result[name] = {"cpu_ms": ns / 1e6, "ticks": ticks,
+                            "percent": 100 * ns / 1e9 / seconds}
+        return result
+    finally:
+        for p in processes.values():
+            harness.stop_process(p)
+
+
+# ----- report -----------------------------------------------------------------------------
+
+
+def ratio_text(value):
+    # Three places: a ratio just above a goal must not print as the goal itself.
+    return f"{value:.3f}×" if value is not None else "–"
+
+
+def duration_text(ms):
+    if ms >= 1:
+        return f"{ms:.2f} ms"
+    if ms >= 0.001:
+        return f"{ms * 1000:.1f} µs"
+    return f"{ms * 1e6:.0f} ns"
+
+
+def goal_text(met, goal):
+    return f"{goal} ({'met' if met else 'not met'})"
+
+
+def benchmark_rows(paths):
+    rows = []
+    for path in paths:
+        data = json.loads(Path(path).read_text())
+        for case in data["benchmarks"]:
+            if case.get("run_type", "iteration") != "iteration":
+                continue
+            unit = case.get("time_unit", "ns")
+            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[unit]
+            rows.append((case["name"], case["cpu_time"] * scale, case["real_time"] * scale))
+    return rows
+
+
+def git_commit():
+    try:
+        return subprocess.run(["git", "-C", str(Path(__file__).resolve().parent), "rev-parse",
+                               "--short", "HEAD"], capture_output=True, text=True,
+                              check=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return "unknown"
+
+
+def report(args, pairs, instructions, idle, benchmarks):
+    lines = []
+    now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    lines.append("# dorun against a minimal Qt Widgets program")
+    lines.append("")
+    lines.append(f"{now}, commit {git_commit()}, load average at the end "
+                 f"{os.getloadavg()[0]:.2f}; xcb on Xvfb with openbox.")
+    lines.append("")
+    lines.append("| Measure | minimal | dorun | dorun / minimal | goal |")
+    lines.append("|---|---:|---:|---:|---|")
+    if pairs:
+        n = len(pairs)
+        t_min = statistics.median(p[0][0] for p in pairs) * 1000
+        t_dor = statistics.median(p[1][0] for p in pairs) * 1000
+        t_ratio = statistics.median(p[1][0] / p[0][0] for p in pairs)
+        m_min = statistics.median(p[0][1] for p in pairs) / 1024
+        m_dor = statistics.median(p[1][1] for p in pairs) / 1024
+        m_ratio = statistics.median(p[1][1] / p[0][1] for p in pairs)
+        c_min = statistics.median(p[0][2] for p in pairs) * 1000
+        c_dor = statistics.median(p[1][2] for p in pairs) * 1000
+        c_ratio = statistics.median(p[1][2] / p[0][2] for p in pairs)
+        lines.append(f"| launch to mapped window, median of {n} | {t_min:.1f} ms | "
+                     f"{t_dor:.1f} ms | {ratio_text(t_ratio)} | "
+                     f"{goal_text(t_ratio <= GOAL_TIME, f'≤ {GOAL_TIME:.2f}×')} |")
+        lines.append(f"| peak memory (max RSS), median of {n} | {m_min:.1f} MiB | "
+                     f"{m_dor:.1f} MiB | {ratio_text(m_ratio)} | "
+                     f"{goal_text(m_ratio <= GOAL_MEMORY, f'≤ {GOAL_MEMORY:.2f}×')} |")
+        lines.append(f"| CPU time of a whole run, median of {n} | {c_min:.0f} ms | "
+                     f"{c_dor:.0f} ms | {ratio_text(c_ratio)} | |")
+    if instructions:
+        i_min, i_dor = instructions
+        i_ratio = i_dor / i_min
+        lines.append(f"| instructions of a whole run (callgrind) | {i_min / 1e6:.1f} M | "
+                     f"{i_dor / 1e6:.1f} M | {ratio_text(i_ratio)} | "
+                     f"{goal_text(i_ratio <= GOAL_INSTRUCTIONS, f'≤ {GOAL_INSTRUCTIONS:.2f}×')} |")
+    if idle:
+        base = idle["minimal"]
+        for name, goal, what in (("dorun shown", GOAL_IDLE_SHOWN, "main window shown"),
+                                 ("dorun hidden", GOAL_IDLE_HIDDEN,
+                                  "main window hidden behind the calculator")):
+            r = idle[name]
+            lines.append(
+                f"| idle, {what}: CPU in {args.idle_seconds} s (stat ticks) | "
+                f"{base['cpu_ms']:.1f} ms ({base['ticks']}) | {r['cpu_ms']:.1f} ms "
+                f"({r['ticks']}) | {r['percent']:.3f} % of a core | "
+                f"{goal_text(r['percent'] <= goal, f'≤ {goal:.2f} %')} |")
+    lines.append("")
+    lines.append("Wall times and memory: the programs started in turn (minimal, dorun, "
+                 "minimal, ...) after one warm-up run each; the ratio is the median of the "
+                 "pair-by-pair ratios. Other work on the machine moves wall times, not "
+                 "instruction counts. Idle: the three programs side by side, CPU of all "
+                 "threads from /proc/PID/task/*/schedstat once they had settled "
+                 "(/proc/PID/stat ticks of 10 ms in brackets); the X server's work is not "
+                 "counted.")
+    if benchmarks:
+        lines.append("")
+        lines.append("| In process (Google Benchmark) | CPU time per iteration | "
+                     "wall time per iteration | goal |")
+        lines.append("|---|---:|---:|---|")
+        for name, cpu_ms, real_ms in benchmarks:
+            goal = ""
+            if name.startswith(("BM_CalculatorEnter", "BM_WriteSettings")):
+                goal = goal_text(cpu_ms < GOAL_IN_PROCESS_MS, f"< {GOAL_IN_PROCESS_MS:g} ms CPU")
+            lines.append(f"| {name} | {duration_text(cpu_ms)} | {duration_text(real_ms)} | "
+                         f"{goal} |")
+    return "\n".join(lines) + "\n"
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default="build", type=Path)
     parser.add_argument("--runs", default=20, type=int)
+    parser.add_argument("--idle-seconds", default=60, type=int)
     parser.add_argument("--no-callgrind", action="store_true")
+    parser.add_argument("--no-idle", action="store_true")
+    parser.add_argument("--benchmarks", nargs="*", default=[], type=Path,
+                        help="Google Benchmark JSON results to add to the table")
+    parser.add_argument("--results", type=Path, help="where to write the Markdown table")
     args = parser.parse_args()
 
+    minimal = str(args.build / "bench" / "bench_minimal_qt")
+    dorun = str(args.build / "src" / "dorun")
     desktop = harness.Desktop().start()
+    watcher = None
     try:
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
         config = desktop.folder / "config"
         (config / "dorun").mkdir(parents=True)
         (config / "dorun" / "DORUN.INI").write_text(SETTINGS)
         env["XDG_CONFIG_HOME"] = str(config)
+        watcher = MapWatcher(env["DISPLAY"])
 
-        floor = measure(desktop, "minimal", str(args.build / "bench" / "bench_minimal_qt"),
-                        env, args.runs, not args.no_callgrind)
-        dorun = measure(desktop, "dorun", str(args.build / "src" / "dorun"), env, args.runs,
-                        not args.no_callgrind)
-        print(f"ratio    time {dorun['ms'] / floor['ms']:.2f}, "
-              f"memory {dorun['peak_mib'] / floor['peak_mib']:.2f}"
-              + (f", instructions {dorun['instructions'] / floor['instructions']:.2f}"
-                 if floor["instructions"] and dorun["instructions"] else ""))
+        # Warm the caches (fontconfig, the page cache) for both before anything counts.
+        timed_run(desktop, watcher, minimal, env)
+        timed_run(desktop, watcher, dorun, env)
+        pairs = []
+        for i in range(args.runs):
+            pair = (timed_run(desktop, watcher, minimal, env),
+                    timed_run(desktop, watcher, dorun, env))
+            pairs.append(pair)
+            print(f"pair {i + 1:2}: minimal {pair[0][0] * 1000:6.1f} ms {pair[0][1] / 1024:5.1f} "
+                  f"MiB, dorun {pair[1][0] * 1000:6.1f} ms {pair[1][1] / 1024:5.1f} MiB, "
+                  f"ratio {pair[1][0] / pair[0][0]:.2f}", flush=True)
+
+        instructions = None
+        if not args.no_callgrind:
+            profiles = args.build / "bench"
+            instructions = (
+                callgrind_run(desktop, minimal, env, profiles / "callgrind.minimal.out"),
+                callgrind_run(desktop, dorun, env, profiles / "callgrind.dorun.out"))
+            print(f"callgrind: minimal {instructions[0] / 1e6:.1f} M, dorun "
+                  f"{instructions[1] / 1e6:.1f} M instructions (profiles in {profiles})",
+                  flush=True)
+
+        idle = None
+        if not args.no_idle:
+            print(f"idle: {args.idle_seconds} s ...", flush=True)
+            idle = idle_measure(desktop, minimal, dorun, env, args.idle_seconds)
     finally:
+        if watcher:
+            watcher.close()
         desktop.close()
+
+    text = report(args, pairs, instructions, idle, benchmark_rows(args.benchmarks))
+    print()
+    print(text)
+    if args.results:
+        args.results.write_text(text)
+        print(f"written to {args.results}")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,112 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the windows do while the user waits or while the program sits on the screen, in
+// process on Qt's offscreen platform, each with the repaint it causes: the calculator's
+// refresh after Enter in a count field, and one tick of each of the main window's timers.
+#include "TestSupport.h"
+#include "household/Settings.h"
+#include "ui/Berechng.h"
+#include "ui/Main.h"
+#include "ui/Program.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace dorun::ui;
+
+// Paints what the last step left dirty; the window system shows it from there.
+void repaint(QWidget *window) { QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest); }
+
+void waitUntilShown(QWidget *window) {
+    while (!window->isVisible() || !window->windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void pressEnter(QWidget *field) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(field, &press);
+    QCoreApplication::sendEvent(field, &release);
+}
+
+// Enter on a typed count: the calendar moves to the day the row reaches it, every count
+// field, the caption, the month panel and the date field change. Two counts in turn, so that
+// each Enter is a real move.
+void BM_CalculatorEnterInCountField(benchmark::State &state) {
+    if (!Form2->isVisible()) {
+        Form1->BitBtn2Click(); // "Individuell"
+        waitUntilShown(Form2);
+    }
+    const QString counts[] = {QStringLiteral(" 20000"), QStringLiteral(" 20040")};
+    int turn = 0;
+    for (auto _ : state) {
+        Form2->Edit2Name1->setText(counts[turn]);
+        turn = 1 - turn;
+        pressEnter(Form2->Edit2Name1);
+        repaint(Form2);
+    }
+}
+
+// Timer1: the married count turns grey or red.
+void BM_MainWindowBlinkTick(benchmark::State &state) {
+    for (auto _ : state) {
+        Form1->Timer1Timer();
+        repaint(Form1);
+    }
+}
+
+// Timer2: the heart jumps to the other side of the count.
+void BM_MainWindowHeartTick(benchmark::State &state) {
+    for (auto _ : state) {
+        Form1->Timer2Timer();
+        repaint(Form1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    // The offscreen platform unless the caller chose another.
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    QTemporaryDir folder;
+    dorun::SettingsValues values;
+    values.names = {"Anna", "Bernd", "Clara", "Dieter"};
+    values.birthDates = {"01.02.1960", "24.12.1962", "03.04.1990", "05.06.1992"};
+    values.weddingDate = "01.01.2000";
+    values.leadDays = "0";
+    const std::filesystem::path settings = folder.filePath("DORUN.INI").toStdString();
+    dorun::WriteSettings(settings, values);
+    dorun::testing::RecordingMessageBoxes boxes;
+    dorun::testing::FixedToday today{2024, 3, 5};
+    CreateWindows(boxes, settings);
+    ShowMainWindow();
+    waitUntilShown(Form1);
+    // The timers tick here by hand only.
+    Form1->Timer1->stop();
+    Form1->Timer2->stop();
+
+    // In this order: the main window's ticks while it is on the screen, the calculator
+    // (which hides the main window), then the ticks again with the main window hidden.
+    benchmark::RegisterBenchmark("BM_MainWindowBlinkTick/shown", BM_MainWindowBlinkTick);
+    benchmark::RegisterBenchmark("BM_MainWindowHeartTick/shown", BM_MainWindowHeartTick);
+    benchmark::RegisterBenchmark("BM_CalculatorEnterInCountField", BM_CalculatorEnterInCountField);
+    benchmark::RegisterBenchmark("BM_MainWindowBlinkTick/hidden", BM_MainWindowBlinkTick);
+    benchmark::RegisterBenchmark("BM_MainWindowHeartTick/hidden", BM_MainWindowHeartTick);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    DiscardWindows();
+    return 0;
+}
