@@ -19,11 +19,12 @@ std::string numbered(const char *key, int person) { return key + std::to_string(
 
 } // namespace
 
-// Each step reads its key and stores it at once, so a date that is not a date stops the
+// The file is read once, so a save by another program cannot come between two keys. Each
+// step then takes its key and stores it at once, so a date that is not a date stops the
 // reload with the fields of the later steps as they were.
 void ReadHaushalt(const std::filesystem::path &file, MessageBoxes &boxes) {
     ShortDateFormat = "dd.mm.yy";
-    const ProfileFile ini(file);
+    const ProfileText ini = ProfileFile(file).Load();
 
     const std::string weddingDate = ini.ReadString("Hochzeit", "Datum", "");
     if (weddingDate.empty())
@@ -43,25 +44,26 @@ void ReadHaushalt(const std::filesystem::path &file, MessageBoxes &boxes) {
                 StrToDate(ini.ReadString("Namen", numbered("Datum", person), ""));
 }
 
-// One key after the other, each a complete write of its own: a failure leaves the keys before
-// it written and the later ones as they were.
 void WriteSettings(const std::filesystem::path &file, const SettingsValues &values) {
-    ProfileFile ini(file);
-    for (int person = 1; person <= PersonCount; ++person)
-        ini.WriteString("Namen", numbered("Name", person), values.names[person - 1]);
-    for (int person = 1; person <= PersonCount; ++person)
-        ini.WriteString("Namen", numbered("Datum", person), values.birthDates[person - 1]);
-    ini.WriteString("Hochzeit", "Datum", values.weddingDate);
-    ini.WriteString("Hochzeit", "Warnen", values.remind ? "1" : "0");
-    ini.WriteInteger("Hochzeit", "Voraus", StrToInt(values.leadDays));
-    ini.WriteInteger("Fenster_2", "Links", values.calculatorLeft);
-    ini.WriteInteger("Fenster_2", "Oben", values.calculatorTop);
-    ini.WriteInteger("Fenster_3", "Links", values.settingsLeft);
-    ini.WriteInteger("Fenster_3", "Oben", values.settingsTop);
+    // Converted before the file is touched, so that a text that is no integer writes nothing.
+    const std::int32_t leadDays = StrToInt(values.leadDays);
+    ProfileFile(file).Update([&](ProfileText &ini) {
+        for (int person = 1; person <= PersonCount; ++person)
+            ini.WriteString("Namen", numbered("Name", person), values.names[person - 1]);
+        for (int person = 1; person <= PersonCount; ++person)
+            ini.WriteString("Namen", numbered("Datum", person), values.birthDates[person - 1]);
+        ini.WriteString("Hochzeit", "Datum", values.weddingDate);
+        ini.WriteString("Hochzeit", "Warnen", values.remind ? "1" : "0");
+        ini.WriteInteger("Hochzeit", "Voraus", leadDays);
+        ini.WriteInteger("Fenster_2", "Links", values.calculatorLeft);
+        ini.WriteInteger("Fenster_2", "Oben", values.calculatorTop);
+        ini.WriteInteger("Fenster_3", "Links", values.settingsLeft);
+        ini.WriteInteger("Fenster_3", "Oben", values.settingsTop);
+    });
 }
 
 WindowPos ReadWindowPos(const std::filesystem::path &file) {
-    const ProfileFile ini(file);
+    const ProfileText ini = ProfileFile(file).Load();
     WindowPos pos;
     pos.left = ini.ReadInteger("Fenster_3", "Links", -1);
     pos.top = ini.ReadInteger("Fenster_3", "Oben", -1);

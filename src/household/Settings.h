@@ -27,8 +27,13 @@ struct SettingsValues {
     int settingsLeft = 0, settingsTop = 0;
 };
 
-// Writes the fifteen keys in their fixed order; throws EConvertError on lead days that are no
-// integer and EWriteError on a refused write. Keys written before a failure stay written.
+// The save of the settings window: all fifteen keys (names, birth dates, wedding date,
+// reminder flag and lead days, the positions of the calculator and the settings window) in
+// one atomic replacement of the file, under the lock beside it. Keys already in the file keep
+// their place; new keys follow in the order of the fields above, new sections at the end.
+// Throws EConvertError "'<text>' ist kein gültiger Integerwert" when leadDays is no integer,
+// and EWriteError "Kann nicht nach DORUN.INI schreiben" when the save cannot be done; in both
+// cases nothing is written and the file stays as it was. A reader never sees half a save.
 void WriteSettings(const std::filesystem::path &file, const SettingsValues &values);
 
 struct WindowPos {

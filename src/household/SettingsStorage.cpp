@@ -8,8 +8,11 @@
 #include <atomic>
 #include <cerrno>
 #include <random>
+#include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +21,14 @@ namespace dorun {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Mode of a new settings file, and of every temporary file while it is written: the file
+// holds names and birth dates.
+constexpr mode_t PrivateFileMode = 0600;
+// Mode of a new folder, as the XDG base directory rules ask for.
+constexpr mode_t PrivateFolderMode = 0700;
+// The lock file holds nothing; others may open it to wait for the lock.
+constexpr mode_t LockFileMode = 0644;
 
 class FileDescriptor {
   public:
@@ -63,7 +74,7 @@ std::optional<std::string> readUpTo(int fd, std::size_t limit, std::size_t sizeH
 // The length of the whole lines within the limit, so a cut cannot split a character and spoil
 // the encoding.
 std::size_t wholeLinesWithin(const std::string &bytes, std::size_t limit) {
-    const std::size_t lastLineEnd = bytes.rfind('\n', limit - 1);
+    const std::size_t lastLineEnd = bytes.find_last_of("\r\n", limit - 1);
     return lastLineEnd == std::string::npos ? 0 : lastLineEnd + 1;
 }
 
@@ -79,32 +90,134 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+fs::path folderOf(const fs::path &path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+// Flushes a folder's entries to the disk. A file system that cannot flush a folder says so
+// with EINVAL; its entries are then as durable as it makes them.
+bool syncFolder(const fs::path &folder) {
+    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() >= 0 && (::fsync(fd.get()) == 0 || errno == EINVAL);
+}
+
+// Temporary files are named ".<target>.tmp-<pid>-..." so that the next save can tell those of
+// dead processes.
+std::string temporaryPrefix(const fs::path &target) {
+    return "." + target.filename().string() + ".tmp-";
+}
+
 // A new, unused name next to the target, so the rename stays within one file system.
 fs::path temporarySibling(const fs::path &target, int attempt) {
     static std::atomic<unsigned> counter{0};
     static const unsigned seed = std::random_device{}();
-    return target.parent_path() /
-           ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
-            std::to_string(seed) + "-" + std::to_string(counter++) + "-" + std::to_string(attempt));
+    return folderOf(target) /
+           (temporaryPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(seed) +
+            "-" + std::to_string(counter++) + "-" + std::to_string(attempt));
 }
 
-void syncFolder(const fs::path &folder) {
-    const FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        ::fsync(fd.get());
+// Removes the temporary files that saves killed half way left beside the target: those whose
+// process no longer runs. Called under the save lock, so no live save of this file is
+// writing one of them.
+void removeStaleTemporaries(const fs::path &target) {
+    const std::string prefix = temporaryPrefix(target);
+    std::error_code error;
+    for (fs::directory_iterator it(folderOf(target), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        const std::size_t digits = name.find_first_not_of("0123456789", prefix.size());
+        if (digits == prefix.size() || digits == std::string::npos || name[digits] != '-' ||
+            digits - prefix.size() > 9)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name.substr(prefix.size())));
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            ::unlink(it->path().c_str());
+    }
 }
 
-// Creates a new, empty file beside the target; -1 when that is not possible.
-int createTemporary(const fs::path &target, fs::path &temporary) {
+// Gives a new file the owner, group and mode it must have, then its content, flushed to the
+// disk. It was created readable by its creator alone, so nobody else saw it before.
+bool fill(int fd, std::string_view bytes, const std::optional<FileAttributes> &kept) {
+    if (kept) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0)
+            return false;
+        if ((info.st_uid != kept->owner || info.st_gid != kept->group) &&
+            ::fchown(fd, kept->owner, kept->group) != 0)
+            return false;
+    }
+    const mode_t mode = kept ? kept->mode : PrivateFileMode;
+    return ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+}
+
+bool renameOver(const fs::path &temporary, const fs::path &target) {
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return syncFolder(folderOf(target));
+}
+
+// Gives a file made with O_TMPFILE a temporary name beside the target; false when the file
+// system or a missing /proc does not allow it.
+bool nameUnnamed(int fd, const fs::path &target, fs::path &temporary) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = temporarySibling(target, attempt);
-        // 0666 lets the user's umask decide for a new file, as for any file they create.
-        const int fd =
-            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno != EEXIST)
+            return false;
     }
-    return -1;
+    return false;
+}
+
+// The file is written without any name and named only when complete, so a crash at any
+// moment before leaves nothing behind. Nothing when the file system has no O_TMPFILE.
+std::optional<bool> replaceThroughUnnamedFile(const fs::path &target, std::string_view bytes,
+                                              const std::optional<FileAttributes> &kept) {
+    FileDescriptor fd(
+        ::open(folderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, PrivateFileMode));
+    if (fd.get() < 0)
+        return std::nullopt;
+    if (!fill(fd.get(), bytes, kept))
+        return false;
+    fs::path temporary;
+    if (!nameUnnamed(fd.get(), target, temporary))
+        return std::nullopt;
+    if (!fd.close()) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return renameOver(temporary, target);
+}
+
+bool replaceThroughNamedFile(const fs::path &target, std::string_view bytes,
+                             const std::optional<FileAttributes> &kept) {
+    fs::path temporary;
+    int created = -1;
+    for (int attempt = 0; attempt < 100 && created < 0; ++attempt) {
+        temporary = temporarySibling(target, attempt);
+        created = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                         PrivateFileMode);
+        if (created < 0 && errno != EEXIST)
+            return false;
+    }
+    FileDescriptor fd(created);
+    if (fd.get() < 0)
+        return false;
+    const bool filled = fill(fd.get(), bytes, kept);
+    if (!fd.close() || !filled) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return renameOver(temporary, target);
+}
+
+fs::path lockFileOf(const fs::path &target) {
+    return folderOf(target) / (target.filename().string() + ".lock");
 }
 
 } // namespace
@@ -128,32 +241,73 @@ RawFile ReadRawFile(const fs::path &path, std::size_t maxBytes) {
     if (!raw.complete)
         bytes->resize(wholeLinesWithin(*bytes, maxBytes));
     raw.bytes = std::move(*bytes);
-    raw.mode = info.st_mode & 07777;
+    raw.attributes = {info.st_mode & 07777, info.st_uid, info.st_gid};
     raw.status = ReadStatus::Ok;
     return raw;
 }
 
-bool ReplaceFile(const fs::path &target, std::string_view bytes, std::optional<mode_t> mode) {
-    fs::path temporary;
-    FileDescriptor fd(createTemporary(target, temporary));
-    if (fd.get() < 0)
+bool IsWriteProtected(const fs::path &path, const FileAttributes &attributes) {
+    return (attributes.mode & 0222) == 0 ||
+           ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
+bool CreateFolders(const fs::path &folder) {
+    std::error_code error;
+    if (folder.empty() || fs::is_directory(folder, error))
+        return true;
+    if (!CreateFolders(folder.parent_path()))
         return false;
-    const bool written = (!mode || ::fchmod(fd.get(), *mode) == 0) && writeAll(fd.get(), bytes) &&
-                         ::fsync(fd.get()) == 0;
-    if (!fd.close() || !written || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    syncFolder(target.parent_path());
-    return true;
+    if (::mkdir(folder.c_str(), PrivateFolderMode) != 0)
+        return errno == EEXIST && fs::is_directory(folder, error);
+    return syncFolder(folderOf(folder));
+}
+
+bool ReplaceFile(const fs::path &target, std::string_view bytes,
+                 const std::optional<FileAttributes> &kept) {
+    removeStaleTemporaries(target);
+    if (const std::optional<bool> done = replaceThroughUnnamedFile(target, bytes, kept))
+        return *done;
+    return replaceThroughNamedFile(target, bytes, kept);
 }
 
 fs::path WriteTarget(const fs::path &path) {
-    std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error)))
-        return path;
-    const fs::path resolved = fs::weakly_canonical(path, error);
-    return error ? path : resolved;
+    // Followed by hand: a link whose target does not exist yet still names the file to
+    // create, and a relative target counts from the link's own folder. A loop of links ends
+    // on a link, which the write then refuses.
+    fs::path current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error)))
+            return current;
+        const fs::path link = fs::read_symlink(current, error);
+        if (error)
+            return current;
+        current = link.is_absolute() ? link : folderOf(current) / link;
+    }
+    return current;
+}
+
+SaveLock::SaveLock(const fs::path &target, std::chrono::milliseconds wait)
+    // flock needs no write permission: the lock file stays usable when another user of the
+    // folder (root, say) made it.
+    : fd_(::open(lockFileOf(target).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
+                 LockFileMode)) {
+    if (fd_ < 0)
+        return;
+    // Asked for every millisecond: the gap between two saves of a program that saves again
+    // and again is short, and a waiting save must not miss it for the whole wait.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (!(held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0)) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) ||
+            std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+SaveLock::~SaveLock() {
+    if (fd_ >= 0)
+        ::close(fd_); // also releases the lock
 }
 
 } // namespace dorun

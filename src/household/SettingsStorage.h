@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -18,25 +19,60 @@ namespace dorun {
 
 enum class ReadStatus { Ok, Missing, Failed };
 
+// What a replacement keeps of the file it replaces.
+struct FileAttributes {
+    mode_t mode = 0; // permission bits
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
 struct RawFile {
     ReadStatus status = ReadStatus::Failed;
     std::string bytes;
     bool complete = true; // false when the file is larger than the limit of ReadRawFile
-    mode_t mode = 0;
+    FileAttributes attributes;
 };
 
 // Reads at most maxBytes of a regular file, cut back to whole lines when the file is larger.
 // A folder, a pipe or a device in its place counts as a file that cannot be read.
 RawFile ReadRawFile(const std::filesystem::path &path, std::size_t maxBytes);
 
-// Writes a complete new file beside the target, flushes it to the disk and renames it over
-// the target; mode is that of the old file, none for a new one. Returns false when any step
-// fails: the old file is then untouched and nothing is left beside it.
+// Whether the user may change the file: a file without any write permission bit is
+// write-protected also for root, as a read-only file was for the old Windows program.
+bool IsWriteProtected(const std::filesystem::path &path, const FileAttributes &attributes);
+
+// Creates the folder and any missing folders above it, each made durable in its parent.
+// Returns false when that fails.
+bool CreateFolders(const std::filesystem::path &folder);
+
+// Replaces the target with a complete new file, flushed to the disk before it takes the
+// target's name, and flushes the folder. The new file has the kept attributes, or mode 0600
+// for a new file (it holds names and birth dates); it is never readable by more users than
+// that, not even while it is written. Temporary files that crashed saves left beside the
+// target are removed. Returns false when any step fails: the old file is then untouched and
+// nothing is left beside it.
 bool ReplaceFile(const std::filesystem::path &target, std::string_view bytes,
-                 std::optional<mode_t> mode);
+                 const std::optional<FileAttributes> &kept);
 
 // The file a write goes to: a settings file kept as a link (say, into a folder of dot files)
-// stays a link, and the file it points to is replaced.
+// stays a link, and the file it points to is replaced, or created when it does not exist yet.
 std::filesystem::path WriteTarget(const std::filesystem::path &path);
+
+// An advisory lock (flock) on a lock file beside the target (its name with ".lock" added), held for
+// one read-modify-write so that two programs saving at the same moment cannot mix their saves or
+// lose one.
+class SaveLock {
+  public:
+    // Waits at most `wait` for the lock; Held() tells whether it was had.
+    SaveLock(const std::filesystem::path &target, std::chrono::milliseconds wait);
+    ~SaveLock();
+    SaveLock(const SaveLock &) = delete;
+    SaveLock &operator=(const SaveLock &) = delete;
+    bool Held() const { return held_; }
+
+  private:
+    int fd_ = -1;
+    bool held_ = false;
+};
 
 } // namespace dorun

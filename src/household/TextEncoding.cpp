@@ -3,6 +3,7 @@
 
 #include "household/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 
 namespace dorun {
@@ -81,7 +82,20 @@ std::string cp1252ToUtf8(std::string_view bytes) {
 } // namespace
 
 std::string ToUtf8(std::string_view bytes) {
-    return isValidUtf8(bytes) ? std::string(bytes) : cp1252ToUtf8(bytes);
+    if (isValidUtf8(bytes))
+        return std::string(bytes);
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    while (!bytes.empty()) {
+        // A line with its line end: the end bytes are ASCII and read the same either way.
+        const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+        const std::string_view line = bytes.substr(0, end);
+        out += isValidUtf8(line) ? std::string(line) : cp1252ToUtf8(line);
+        const std::size_t next = std::min(end + 1, bytes.size());
+        out += bytes.substr(end, next - end);
+        bytes.remove_prefix(next);
+    }
+    return out;
 }
 
 } // namespace dorun

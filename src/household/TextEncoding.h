@@ -10,6 +10,8 @@ namespace dorun {
 
 // Texts are UTF-8 inside the program; bytes that are not valid UTF-8 are taken as
 // Windows-1252, the code page of files and names brought over from the old Windows program.
+// The choice is made line by line (a line ends at CR or LF), so one stray byte in a comment
+// cannot garble the names on the other lines.
 std::string ToUtf8(std::string_view bytes);
 
 } // namespace dorun

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The settings file layer: how values are found and read back, how a write changes the file
-// and nothing else, and that bad files are read without harm and refused writes lose nothing.
+// and nothing else, that bad files are read without harm and refused writes lose nothing,
+// and that saves keep the file private and whole when others watch or save at the same time.
 #include "household/Errors.h"
 #include "household/ProfileFile.h"
 
@@ -11,12 +12,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <set>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,11 +39,22 @@ const fs::path FixtureDir = fs::path(DORUN_TEST_SOURCE_DIR) / "fixtures" / "prof
 constexpr const char *WriteRefused = "Kann nicht nach DORUN.INI schreiben";
 constexpr const char *Fallback = "<fehlt>";
 
+// The names in a folder but the lock file, which stays beside the settings file by design.
 std::set<std::string> folderListing(const fs::path &folder) {
     std::set<std::string> names;
     for (const auto &entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
+        if (entry.path().filename() != "DORUN.INI.lock")
+            names.insert(entry.path().filename().string());
     return names;
+}
+
+// A process id that no process has: that of a child that has ended and been reaped.
+pid_t endedProcess() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
 }
 
 std::string repeated(std::string_view piece, int times) {
@@ -52,6 +71,53 @@ std::string garbage(std::size_t size, unsigned seed) {
     for (char &c : data)
         c = static_cast<char>(random() & 0xFF);
     return data;
+}
+
+std::string keyOf(int writer, int key) {
+    return "Schreiber" + std::to_string(writer) + "_" + std::to_string(key);
+}
+
+// The watching user of othersCannotReadASaveInProgress, in a child process: drops to
+// NobodyId, watches the folder, reports ready, then tries to open every file that appears
+// until the stop pipe closes. Gives the number of files that appeared and that it opened.
+std::array<int, 2> watchAndOpen(const fs::path &folder, int stop, int report) {
+    std::array<int, 2> seen{0, 0};
+    if (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 || setuid(NobodyId) != 0)
+        _exit(2);
+    // Ends with the test, should the test die first (set after setuid, which clears it).
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0)
+        _exit(3);
+    if (write(report, "r", 1) != 1)
+        _exit(4);
+    alignas(inotify_event) char buffer[64 * 1024];
+    // Once the stop pipe closes, the events still queued are taken, then the watch ends.
+    for (bool stopping = false;;) {
+        pollfd fds[2] = {{watch, POLLIN, 0}, {stop, POLLIN, 0}};
+        const int ready = poll(fds, stopping ? 1 : 2, stopping ? 0 : -1);
+        if (ready == 0)
+            return seen;
+        if (ready < 0)
+            continue;
+        stopping = stopping || fds[1].revents != 0;
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        const ssize_t got = read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < got;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            // The lock file holds nothing and may be open to all.
+            if (event->len > 0 && std::string_view(event->name) != "DORUN.INI.lock") {
+                ++seen[0];
+                const int fd = open((folder / event->name).c_str(), O_RDONLY | O_CLOEXEC);
+                if (fd >= 0) {
+                    ++seen[1];
+                    close(fd);
+                }
+            }
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
 }
 
 } // namespace
@@ -119,6 +185,25 @@ class TestProfileFile : public QObject {
         QTest::newRow("stray CR ends the value")
             << QByteArray("[Namen]\nName1=Anna\rBernd\n") << QByteArray("Namen")
             << QByteArray("Name1") << QByteArray("Anna");
+        QTest::newRow("CR alone ends every line")
+            << QByteArray("[Hochzeit]\rDatum=1\r[Namen]\rName1=Anna\rName2=Bernd\r")
+            << QByteArray("Namen") << QByteArray("Name2") << QByteArray("Bernd");
+        QTest::newRow("CR alone, key of the first section only")
+            << QByteArray("[Hochzeit]\rDatum=1\r[Namen]\rName1=Anna\r") << QByteArray("Hochzeit")
+            << QByteArray("Name1") << QByteArray(Fallback);
+        QTest::newRow("one pair of single quotes removed")
+            << QByteArray("[Namen]\nName1='Anna'\n") << QByteArray("Namen") << QByteArray("Name1")
+            << QByteArray("Anna");
+        QTest::newRow("quotes that do not match stay")
+            << QByteArray("[Namen]\nName1='Anna\"\n") << QByteArray("Namen") << QByteArray("Name1")
+            << QByteArray("'Anna\"");
+        QTest::newRow("one Windows-1252 byte on another line")
+            << QByteArray("; Gr\xFC\xDF"
+                          "e\n[Namen]\nName1=J\xC3\xBCrgen\n")
+            << QByteArray("Namen") << QByteArray("Name1") << QByteArray("J\xC3\xBCrgen");
+        QTest::newRow("Windows-1252 line among UTF-8 lines")
+            << QByteArray("[Namen]\nName1=J\xC3\xBCrgen\nName2=M\xFCller\n") << QByteArray("Namen")
+            << QByteArray("Name2") << QByteArray("M\xC3\xBCller");
         QTest::newRow("1023 characters, none cut in half")
             << qbytes("[Namen]\nName1=" + repeated("\xC3\xA4", 1500) + "\n") << QByteArray("Namen")
             << QByteArray("Name1") << qbytes(repeated("\xC3\xA4", 1023));
@@ -226,12 +311,19 @@ class TestProfileFile : public QObject {
         // Even root cannot read the process's own memory file from offset 0.
         QCOMPARE(qbytes(ProfileFile("/proc/self/mem").ReadString("Namen", "Name1", Fallback)),
                  QByteArray(Fallback));
-        if (geteuid() == 0)
-            QSKIP("a file without read permission is readable for root");
         writeFile(ini(), "[Namen]\nName1=Anna\n");
         fs::permissions(ini(), fs::perms::none);
-        QCOMPARE(qbytes(ProfileFile(ini()).ReadString("Namen", "Name1", Fallback)),
-                 QByteArray(Fallback));
+        const auto readsFallback = [&] {
+            return ProfileFile(ini()).ReadString("Namen", "Name1", Fallback) == Fallback;
+        };
+        // Permissions do not bind root: then another user reads.
+        if (geteuid() == 0) {
+            fs::permissions(folder(), fs::perms(0755));
+            QCOMPARE(asNobody([&] { return readsFallback() ? 0 : 1; }), 0);
+            fs::permissions(folder(), fs::perms(0700));
+        } else {
+            QVERIFY(readsFallback());
+        }
     }
 
     void readInteger_data() {
@@ -255,16 +347,18 @@ class TestProfileFile : public QObject {
     void writeCreatesFolderAndFile() {
         const fs::path path = folder() / "config" / "dorun" / "DORUN.INI";
         ProfileFile file(path);
+        // Names and birth dates are private whatever the umask allows.
+        const mode_t mask = umask(0);
         file.WriteString("Namen", "Name1", "Anna");
+        umask(mask);
         file.WriteString("Namen", "Name2", "Bernd");
         file.WriteInteger("Hochzeit", "Voraus", -7);
         QCOMPARE(qbytes(readFile(path)),
                  QByteArray("[Namen]\nName1=Anna\nName2=Bernd\n[Hochzeit]\nVoraus=-7\n"));
         QCOMPARE(folderListing(path.parent_path()), std::set<std::string>{"DORUN.INI"});
-        // A new file gets the permissions the user's umask gives any new file.
-        const mode_t mask = umask(0);
-        umask(mask);
-        QCOMPARE(fs::status(path).permissions(), fs::perms(0666 & ~mask));
+        QCOMPARE(fs::status(path).permissions(), fs::perms(0600));
+        QCOMPARE(fs::status(path.parent_path()).permissions(), fs::perms(0700));
+        QCOMPARE(fs::status(path.parent_path().parent_path()).permissions(), fs::perms(0700));
     }
 
     // A write changes the value of one key and leaves every other byte of the file as it was.
@@ -326,6 +420,20 @@ class TestProfileFile : public QObject {
             << QByteArray("\xEF\xBB\xBF[Namen]\nName1=A\n") << QByteArray("Namen")
             << QByteArray("Name1") << QByteArray("B")
             << QByteArray("\xEF\xBB\xBF[Namen]\nName1=B\n");
+        QTest::newRow("CR alone: key added in its section, with CR")
+            << QByteArray("[Namen]\rName1=A\r[X]\rY=1\r") << QByteArray("Namen")
+            << QByteArray("Name2") << QByteArray("B")
+            << QByteArray("[Namen]\rName1=A\rName2=B\r[X]\rY=1\r");
+        QTest::newRow("CR alone: key replaced, no second copy")
+            << QByteArray("[Namen]\rName1=A\rName2=B\r") << QByteArray("Namen")
+            << QByteArray("Name2") << QByteArray("C") << QByteArray("[Namen]\rName1=A\rName2=C\r");
+        QTest::newRow("single quotes around the value are quoted")
+            << QByteArray("") << QByteArray("Namen") << QByteArray("Name1") << QByteArray("'Anna'")
+            << QByteArray("[Namen]\nName1=\"'Anna'\"\n");
+        QTest::newRow("one stray Windows-1252 byte changes only its line")
+            << QByteArray("; \x96 alt\n[Namen]\nName1=J\xC3\xBCrgen\n") << QByteArray("Namen")
+            << QByteArray("Name2") << QByteArray("B")
+            << QByteArray("; \xE2\x80\x93 alt\n[Namen]\nName1=J\xC3\xBCrgen\nName2=B\n");
         QTest::newRow("NUL bytes elsewhere kept")
             << QByteArray("[X]\nY=a\0b\n", 10) << QByteArray("X") << QByteArray("Z")
             << QByteArray("1") << QByteArray("[X]\nY=a\0b\nZ=1\n", 14);
@@ -358,6 +466,10 @@ class TestProfileFile : public QObject {
         same("blanks only", "   ");
         same("quoted", "\"Anna\"");
         same("quote at one end", "\"Anna");
+        same("single-quoted", "'Anna'");
+        same("single quote at one end", "'Anna");
+        same("different quotes at the ends", "'Anna\"");
+        same("two single quotes", "''");
         same("one quote", "\"");
         same("two quotes", "\"\"");
         same("separators of an emptied date field", "  .  .    ");
@@ -393,18 +505,71 @@ class TestProfileFile : public QObject {
         QCOMPARE(fs::status(ini()).permissions(), fs::perms(0640));
     }
 
-    void writeThroughLink() {
-        const fs::path real = folder() / "dotfiles" / "dorun.ini";
-        fs::create_directory(real.parent_path());
-        writeFile(real, "[Namen]\nName1=A\n");
-        fs::create_symlink(real, ini());
+    // Root saving the file of a user (say, through sudo) leaves it the user's.
+    void writeKeepsOwnerAndGroup() {
+        if (geteuid() != 0)
+            QSKIP("only root can save a file of another user");
+        writeFile(ini(), "[Namen]\nName1=A\n");
+        QCOMPARE(chown(ini().c_str(), NobodyId, NobodyId), 0);
+        fs::permissions(ini(), fs::perms(0600));
         ProfileFile(ini()).WriteString("Namen", "Name1", "B");
-        QVERIFY(fs::is_symlink(ini()));
-        QCOMPARE(qbytes(readFile(real)), QByteArray("[Namen]\nName1=B\n"));
-        QCOMPARE(folderListing(real.parent_path()), std::set<std::string>{"dorun.ini"});
+        struct stat info {};
+        QCOMPARE(stat(ini().c_str(), &info), 0);
+        QCOMPARE(info.st_uid, NobodyId);
+        QCOMPARE(info.st_gid, gid_t(NobodyId));
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+        QCOMPARE(qbytes(readFile(ini())), QByteArray("[Namen]\nName1=B\n"));
     }
 
-    // A write the system refuses raises the error and leaves what was there whole.
+    // A link stays a link; the file it names is written, also when it does not exist yet. A
+    // relative link counts from its own folder.
+    void writeThroughLink_data() {
+        QTest::addColumn<QStringList>("links"); // "link=target", in the order made
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("real");
+        QTest::addColumn<bool>("existing");
+        const QString absolute = QString::fromStdString((folder() / "dotfiles/dorun.ini").string());
+        QTest::newRow("to an existing file") << QStringList{"DORUN.INI=" + absolute} << "DORUN.INI"
+                                             << "dotfiles/dorun.ini" << true;
+        QTest::newRow("to a file not there yet")
+            << QStringList{"DORUN.INI=" + absolute} << "DORUN.INI"
+            << "dotfiles/dorun.ini" << false;
+        QTest::newRow("relative, to a file not there yet")
+            << QStringList{"DORUN.INI=dotfiles/dorun.ini"} << "DORUN.INI"
+            << "dotfiles/dorun.ini" << false;
+        QTest::newRow("relative to the link's folder, not the working folder")
+            << QStringList{"config/DORUN.INI=../dotfiles/dorun.ini"} << "config/DORUN.INI"
+            << "dotfiles/dorun.ini" << false;
+        QTest::newRow("through a second link")
+            << QStringList{"DORUN.INI=zwischen.ini", "zwischen.ini=dotfiles/dorun.ini"}
+            << "DORUN.INI"
+            << "dotfiles/dorun.ini" << false;
+    }
+    void writeThroughLink() {
+        QFETCH(QStringList, links);
+        QFETCH(QString, opened);
+        QFETCH(QString, real);
+        QFETCH(bool, existing);
+        fs::create_directory(folder() / "dotfiles");
+        fs::create_directory(folder() / "config");
+        const fs::path realPath = folder() / real.toStdString();
+        if (existing)
+            writeFile(realPath, "[Namen]\nName1=A\n");
+        for (const QString &link : links) {
+            const QStringList parts = link.split('=');
+            fs::create_symlink(parts[1].toStdString(), folder() / parts[0].toStdString());
+        }
+        ProfileFile(folder() / opened.toStdString()).WriteString("Namen", "Name1", "B");
+        for (const QString &link : links)
+            QVERIFY(fs::is_symlink(folder() / link.split('=')[0].toStdString()));
+        QCOMPARE(qbytes(readFile(realPath)), QByteArray("[Namen]\nName1=B\n"));
+        // The lock file lies beside the file that is written, so all links to it share it.
+        QCOMPARE(folderListing(realPath.parent_path()),
+                 (std::set<std::string>{"dorun.ini", "dorun.ini.lock"}));
+    }
+
+    // A write the system or the file's permissions refuse raises the error and leaves what was
+    // there whole. Permissions do not bind root, so those rows save as another user then.
     void writeRefused_data() {
         QTest::addColumn<QString>("kind");
         QTest::newRow("disk full (file size limit, refuses root too)") << "limit";
@@ -413,16 +578,21 @@ class TestProfileFile : public QObject {
         QTest::newRow("pipe in place of the file") << "pipe";
         QTest::newRow("file larger than what is read") << "huge";
         QTest::newRow("path under /proc") << "proc";
+        QTest::newRow("links in a loop") << "link-loop";
+        QTest::newRow("write-protected file (0444), also for root") << "write-protected";
         QTest::newRow("read-only folder") << "read-only";
         QTest::newRow("unreadable file") << "unreadable";
+        QTest::newRow("another user's file in a folder open to all") << "other-owner";
     }
     void writeRefused() {
         QFETCH(QString, kind);
         const std::string old = "; alt\n[Namen]\nName1=Anna\n";
+        const bool permissionsOnly =
+            kind == "read-only" || kind == "unreadable" || kind == "other-owner";
+        if (kind == "other-owner" && geteuid() != 0)
+            QSKIP("needs root to make a file of another user");
         fs::path path = ini();
-        if (kind == "limit" || kind == "read-only" || kind == "unreadable") {
-            writeFile(path, old);
-        } else if (kind == "parent-file") {
+        if (kind == "parent-file") {
             writeFile(folder() / "blocker", old);
             path = folder() / "blocker" / "DORUN.INI";
         } else if (kind == "folder") {
@@ -433,25 +603,36 @@ class TestProfileFile : public QObject {
             writeFile(path, old + repeated(repeated("y", 99) + "\n", 200000));
         } else if (kind == "proc") {
             path = "/proc/dorun-test/DORUN.INI";
+        } else if (kind == "link-loop") {
+            fs::create_symlink("DORUN.INI", path);
+        } else {
+            writeFile(path, old);
         }
-        if ((kind == "read-only" || kind == "unreadable") && geteuid() == 0)
-            QSKIP("permissions do not refuse root; the other rows refuse it");
+        if (kind == "write-protected")
+            fs::permissions(path, fs::perms(0444));
         if (kind == "read-only")
             fs::permissions(folder(), fs::perms(0555));
+        if (kind == "unreadable" || kind == "other-owner")
+            fs::permissions(folder(), fs::perms(0777));
         if (kind == "unreadable")
             fs::permissions(path, fs::perms::none);
         const auto listing = folderListing(folder());
+        std::error_code loop; // asking about a link loop is an error
         const std::string before = fs::is_regular_file(folder() / "blocker")
                                        ? readFile(folder() / "blocker")
-                                   : fs::is_regular_file(path) ? readFile(path)
-                                                               : "";
-        {
+                                   : fs::is_regular_file(path, loop) ? readFile(path)
+                                                                     : "";
+        const auto save = [&] {
+            return errorOf<EWriteError>(
+                [&] { ProfileFile(path).WriteString("Namen", "Name1", "Bernd"); });
+        };
+        if (permissionsOnly && geteuid() == 0) {
+            QCOMPARE(asNobody([&] { return save() == WriteRefused ? 0 : 1; }), 0);
+        } else {
             std::optional<FileSizeLimit> limit;
             if (kind == "limit")
                 limit.emplace(old.size() - 1);
-            QCOMPARE(errorOf<EWriteError>(
-                         [&] { ProfileFile(path).WriteString("Namen", "Name1", "Bernd"); }),
-                     QByteArray(WriteRefused));
+            QCOMPARE(save(), QByteArray(WriteRefused));
         }
         fs::permissions(folder(), fs::perms(0700));
         if (kind == "unreadable")
@@ -463,6 +644,129 @@ class TestProfileFile : public QObject {
             QVERIFY(readFile(path) == before);
         if (kind == "folder")
             QVERIFY(fs::is_directory(path / "inside"));
+    }
+
+    // Another local user watching the folder cannot open what a save writes: the new file is
+    // never readable by more users than the file it replaces (0600), not even for a moment.
+    void othersCannotReadASaveInProgress() {
+        if (geteuid() != 0)
+            QSKIP("needs root to watch the folder as another user");
+        constexpr int Saves = 300;
+        const mode_t mask = umask(022);
+        fs::permissions(folder(), fs::perms(0755));
+        writeFile(ini(), "[Namen]\nName1=Geheim\n");
+        fs::permissions(ini(), fs::perms(0600));
+        int stop[2], report[2];
+        QVERIFY(pipe(stop) == 0 && pipe(report) == 0);
+        const pid_t watcher = fork();
+        if (watcher == 0) {
+            close(stop[1]);
+            close(report[0]);
+            std::array<int, 2> seen = watchAndOpen(folder(), stop[0], report[1]);
+            _exit(write(report[1], seen.data(), sizeof seen) == sizeof seen ? 0 : 1);
+        }
+        close(stop[0]);
+        close(report[1]);
+        char ready = 0;
+        QCOMPARE(read(report[0], &ready, 1), ssize_t(1));
+        for (int i = 0; i < Saves; ++i)
+            ProfileFile(ini()).WriteString("Namen", "Name1", "Geheim " + std::to_string(i));
+        close(stop[1]);
+        std::array<int, 2> seen{-1, -1}; // files that appeared, files opened
+        QCOMPARE(read(report[0], seen.data(), sizeof seen), ssize_t(sizeof seen));
+        close(report[0]);
+        int status = 0;
+        waitpid(watcher, &status, 0);
+        umask(mask);
+        fs::permissions(folder(), fs::perms(0700));
+        QVERIFY2(seen[0] >= Saves, "the watcher should see every save");
+        QCOMPARE(seen[1], 0);
+    }
+
+    // A crash half way through a save may leave a temporary file; the next save removes those
+    // of processes that no longer run, and only those.
+    void staleTemporariesRemoved() {
+        writeFile(ini(), "[Namen]\nName1=A\n");
+        const std::string dead = std::to_string(endedProcess());
+        const std::set<std::string> kept = {
+            "DORUN.INI",
+            ".DORUN.INI.tmp-1-7-0-0",             // of a process that runs
+            ".ANDERE.INI.tmp-" + dead + "-7-0-0", // of another file
+            ".DORUN.INI.tmp-x-7-0-0",             // not a name a save makes
+        };
+        for (const std::string &name : kept)
+            if (name != "DORUN.INI")
+                writeFile(folder() / name, "alt");
+        writeFile(folder() / (".DORUN.INI.tmp-" + dead + "-7-0-0"), "[Namen]\nName1=A\n");
+        writeFile(folder() / (".DORUN.INI.tmp-" + dead + "-7-1-3"), "[Namen]\n");
+        ProfileFile(ini()).WriteString("Namen", "Name1", "B");
+        QCOMPARE(folderListing(folder()), kept);
+    }
+
+    // A save waits for another program's save; one that takes too long makes it fail rather
+    // than mix the two.
+    void saveWaitsForTheLock_data() {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("released soon") << 300 << true;
+        QTest::newRow("held too long") << int(ProfileFile::LockWait.count()) + 2000 << false;
+    }
+    void saveWaitsForTheLock() {
+        QFETCH(int, heldMs);
+        QFETCH(bool, saved);
+        const std::string old = "[Namen]\nName1=A\n";
+        writeFile(ini(), old);
+        int locked[2];
+        QVERIFY(pipe(locked) == 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            const int fd = open((folder() / "DORUN.INI.lock").c_str(), O_RDONLY | O_CREAT, 0644);
+            const bool held = fd >= 0 && flock(fd, LOCK_EX) == 0;
+            if (write(locked[1], &held, 1) != 1 || !held)
+                _exit(1);
+            usleep(useconds_t(heldMs) * 1000);
+            _exit(0);
+        }
+        bool held = false;
+        QCOMPARE(read(locked[0], &held, 1), ssize_t(1));
+        QVERIFY(held);
+        const QByteArray error =
+            errorOf<EWriteError>([&] { ProfileFile(ini()).WriteString("Namen", "Name1", "B"); });
+        waitpid(holder, nullptr, 0);
+        close(locked[0]);
+        close(locked[1]);
+        QCOMPARE(error, saved ? QByteArray("<kein Fehler>") : QByteArray(WriteRefused));
+        QCOMPARE(qbytes(readFile(ini())), saved ? QByteArray("[Namen]\nName1=B\n") : qbytes(old));
+    }
+
+    // Two programs saving different keys at the same time lose none of them.
+    void concurrentSavesLoseNothing() {
+        constexpr int Writers = 2;
+        constexpr int KeysEach = 100;
+        std::array<pid_t, Writers> writers{};
+        for (int w = 0; w < Writers; ++w) {
+            writers[w] = fork();
+            if (writers[w] == 0) {
+                try {
+                    for (int k = 0; k < KeysEach; ++k)
+                        ProfileFile(ini()).WriteString("Namen", keyOf(w, k), std::to_string(k));
+                } catch (const EWriteError &) {
+                    _exit(1);
+                }
+                _exit(0);
+            }
+        }
+        for (const pid_t writer : writers) {
+            int status = -1;
+            QCOMPARE(waitpid(writer, &status, 0), writer);
+            QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const ProfileFile file(ini());
+        int found = 0;
+        for (int w = 0; w < Writers; ++w)
+            for (int k = 0; k < KeysEach; ++k)
+                found += file.ReadString("Namen", keyOf(w, k), "-") == std::to_string(k);
+        QCOMPARE(found, Writers * KeysEach);
     }
 
     void writeUsesDisplayName() {

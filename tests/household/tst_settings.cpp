@@ -15,11 +15,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <set>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace dorun;
 using namespace dorun::testing;
@@ -75,13 +82,6 @@ SettingsValues sampleValues() {
     v.settingsTop = -20;
     return v;
 }
-
-// The fifteen keys in the order the save writes them.
-const std::vector<std::pair<const char *, const char *>> WriteOrder = {
-    {"Namen", "Name1"},    {"Namen", "Name2"},     {"Namen", "Name3"},     {"Namen", "Name4"},
-    {"Namen", "Datum1"},   {"Namen", "Datum2"},    {"Namen", "Datum3"},    {"Namen", "Datum4"},
-    {"Hochzeit", "Datum"}, {"Hochzeit", "Warnen"}, {"Hochzeit", "Voraus"}, {"Fenster_2", "Links"},
-    {"Fenster_2", "Oben"}, {"Fenster_3", "Links"}, {"Fenster_3", "Oben"}};
 
 } // namespace
 
@@ -278,52 +278,119 @@ class TestSettings : public QObject {
         QVERIFY(boxes_.shown.empty());
     }
 
+    // Keys already in the file keep their place and the lines around them; new keys follow
+    // in the order of the save.
+    void writeKeepsTheFilesOrder() {
+        writeFile(ini(), "; Haushalt\n[Hochzeit]\nVoraus=1\nDatum=01.01.2000\n\n[Namen]\n"
+                         "Name4=alt\nFremd=bleibt\nName1=alt\n");
+        WriteSettings(ini(), sampleValues());
+        QCOMPARE(qbytes(readFile(ini())),
+                 QByteArray("; Haushalt\n[Hochzeit]\nVoraus=7\nDatum=12.06.1990\nWarnen=1\n\n"
+                            "[Namen]\nName4=Dora\nFremd=bleibt\nName1=Anna\nName2=Bernd\nName3=\n"
+                            "Datum1=05.03.1970\nDatum2=01.02.1960\nDatum3=\"  .  .    \"\n"
+                            "Datum4=24.12.2000\n"
+                            "[Fenster_2]\nLinks=100\nOben=120\n"
+                            "[Fenster_3]\nLinks=0\nOben=-20\n"));
+    }
+
+    // A save is whole or nothing: lead days that are no integer write nothing at all.
     void writeBadLeadDays() {
-        writeFile(ini(), "[Hochzeit]\nVoraus=5\n[Fenster_2]\nLinks=1\n[Fenster_3]\nOben=3\n");
+        const std::string old = "[Hochzeit]\nVoraus=5\n[Fenster_2]\nLinks=1\n[Fenster_3]\nOben=3\n";
+        writeFile(ini(), old);
         SettingsValues values = sampleValues();
         values.leadDays = "7 Tage";
         QCOMPARE(errorOf<EConvertError>([&] { WriteSettings(ini(), values); }),
                  QByteArray("'7 Tage' ist kein gültiger Integerwert"));
-        const ProfileFile file(ini());
-        QCOMPARE(file.ReadString("Namen", "Name4", "-"), std::string("Dora"));
-        QCOMPARE(file.ReadString("Namen", "Datum4", "-"), std::string("24.12.2000"));
-        QCOMPARE(file.ReadString("Hochzeit", "Datum", "-"), std::string("12.06.1990"));
-        QCOMPARE(file.ReadString("Hochzeit", "Warnen", "-"), std::string("1"));
-        QCOMPARE(file.ReadString("Hochzeit", "Voraus", "-"), std::string("5"));
-        QCOMPARE(file.ReadString("Fenster_2", "Links", "-"), std::string("1"));
-        QCOMPARE(file.ReadString("Fenster_2", "Oben", "-"), std::string("-"));
-        QCOMPARE(file.ReadString("Fenster_3", "Links", "-"), std::string("-"));
-        QCOMPARE(file.ReadString("Fenster_3", "Oben", "-"), std::string("3"));
+        QCOMPARE(readFile(ini()), old);
     }
 
-    // When the disk refuses a write half way, the keys before it are in the file, complete,
-    // and none after it. A file size limit refuses the write even for root.
-    void writeRefusedHalfWay_data() {
-        QTest::addColumn<int>("limit");
-        QTest::newRow("after a few names") << 40;
-        QTest::newRow("after the wedding keys") << 190;
+    // When the disk refuses the save, the file stays as it was (or absent) and nothing is
+    // left beside it. A file size limit refuses the write even for root.
+    void writeRefusedLeavesTheFile_data() {
+        QTest::addColumn<QByteArray>("old");
+        QTest::newRow("no file yet") << QByteArray();
+        QTest::newRow("file of an earlier save")
+            << QByteArray("[Namen]\nName1=Erika\n[Hochzeit]\nDatum=01.01.1980\n");
     }
-    void writeRefusedHalfWay() {
-        QFETCH(int, limit);
+    void writeRefusedLeavesTheFile() {
+        QFETCH(QByteArray, old);
+        if (!old.isNull())
+            writeFile(ini(), bytes(old));
         QByteArray error;
         {
-            const FileSizeLimit lowered{rlim_t(limit)};
+            const FileSizeLimit lowered{rlim_t(std::max<qsizetype>(old.size(), 100))};
             error = errorOf<EWriteError>([&] { WriteSettings(ini(), sampleValues()); });
         }
         QCOMPARE(error, QByteArray("Kann nicht nach DORUN.INI schreiben"));
+        QCOMPARE(fs::exists(ini()), !old.isNull());
+        if (!old.isNull())
+            QCOMPARE(qbytes(readFile(ini())), old);
+        for (const auto &entry : fs::directory_iterator(ini().parent_path()))
+            QVERIFY2(entry.path().filename() == "DORUN.INI" ||
+                         entry.path().filename() == "DORUN.INI.lock",
+                     entry.path().c_str());
+    }
 
-        const ProfileFile file(ini());
-        std::size_t written = 0;
-        while (written < WriteOrder.size() &&
-               file.ReadString(WriteOrder[written].first, WriteOrder[written].second, "\x01") !=
-                   "\x01")
-            ++written;
-        QVERIFY2(written > 0 && written < WriteOrder.size(), "the limit should stop the save");
-        for (std::size_t later = written; later < WriteOrder.size(); ++later)
-            QCOMPARE(file.ReadString(WriteOrder[later].first, WriteOrder[later].second, "\x01"),
-                     std::string("\x01"));
-        QVERIFY(readFile(ini()).size() <= std::size_t(limit));
-        QCOMPARE(readFile(ini()).back(), '\n');
+    // Saves killed at any moment leave the file whole: one complete save or the other, never
+    // a mix of the two; a temporary file a kill leaves goes with the next save.
+    void killDuringSave() {
+        constexpr int Kills = 300;
+        SettingsValues first = sampleValues();
+        SettingsValues second = sampleValues();
+        second.names = {"Zoe", "Yann", "Xaver", "Wilma"};
+        second.birthDates = {"01.01.1951", "02.02.1952", "03.03.1953", "04.04.1954"};
+        second.weddingDate = "05.05.1975";
+        second.remind = false;
+        second.leadDays = "30";
+        second.calculatorLeft = second.calculatorTop = second.settingsLeft = second.settingsTop = 9;
+        WriteSettings(ini(), second);
+        const std::string secondBytes = readFile(ini());
+        // Kills fall anywhere within the first two or three saves, however long a save takes
+        // on this machine.
+        const auto started = std::chrono::steady_clock::now();
+        WriteSettings(ini(), first);
+        const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - started);
+        const std::string firstBytes = readFile(ini());
+
+        std::mt19937 random(20261217);
+        std::uniform_int_distribution<long> delay(0, 3 * std::max(saveTime.count(), 1000L));
+        std::array<int, 2> outcomes{0, 0};
+        int temporariesLeft = 0;
+        for (int round = 0; round < Kills; ++round) {
+            int running[2];
+            QVERIFY(pipe(running) == 0);
+            const pid_t saver = fork();
+            if (saver == 0) {
+                if (write(running[1], "s", 1) != 1)
+                    _exit(1);
+                for (;;) {
+                    WriteSettings(ini(), second);
+                    WriteSettings(ini(), first);
+                }
+            }
+            char saving = 0;
+            QCOMPARE(read(running[0], &saving, 1), ssize_t(1));
+            close(running[0]);
+            close(running[1]);
+            usleep(useconds_t(delay(random)));
+            kill(saver, SIGKILL);
+            waitpid(saver, nullptr, 0);
+            const std::string now = readFile(ini());
+            QVERIFY2(now == firstBytes || now == secondBytes, now.c_str());
+            ++outcomes[now == secondBytes];
+            for (const auto &entry : fs::directory_iterator(ini().parent_path()))
+                temporariesLeft += entry.path().filename().string().starts_with(".DORUN.INI.tmp-");
+        }
+        WriteSettings(ini(), first);
+        std::set<std::string> listing;
+        for (const auto &entry : fs::directory_iterator(ini().parent_path()))
+            listing.insert(entry.path().filename().string());
+        QCOMPARE(listing, (std::set<std::string>{"DORUN.INI", "DORUN.INI.lock"}));
+        qInfo("%d kills: %d left the first save, %d the second; %d temporary files seen after a "
+              "kill, none after the next save",
+              Kills, outcomes[0], outcomes[1], temporariesLeft);
+        QVERIFY(outcomes[0] > 0 && outcomes[1] > 0);
     }
 
     void windowPos_data() {

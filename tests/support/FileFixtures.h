@@ -12,7 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace dorun::testing {
 
@@ -66,5 +69,26 @@ class FileSizeLimit {
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+// The unprivileged user and group that tests take on to see what another local user sees.
+constexpr uid_t NobodyId = 65534;
+
+// Runs call (returning 0..255) in a child process as NobodyId and gives back its result;
+// -1 when this process cannot take on that user (it is not root) or the child died.
+template <class Call> int asNobody(Call call) {
+    if (geteuid() != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(NobodyId) != 0 || setuid(NobodyId) != 0)
+            _exit(255);
+        _exit(call());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
 
 } // namespace dorun::testing
