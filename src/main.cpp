@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char *argv[]) {
     if (const auto exitCode = dorun::AnswerCommandLine(argc, argv))
         return *exitCode;
@@ -16,6 +18,9 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(DORUN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.dorun"));
     dorun::ui::PreferX11Platform();
+    // A save that runs into the file-size limit fails with the write error and the program
+    // goes on, instead of being ended by the signal.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     return dorun::ui::RunProgram(app);
 }
