@@ -6,15 +6,24 @@
 #include "ui/Form.h"
 #include "ui_Info.h"
 
+#include <QTimer>
+
 namespace dorun::ui {
 
-// The info window: about the program, its terms and its author. It always stays on top.
+// The info window: the program's name and version, two faces that change sides every second,
+// and a text about entering the data, the terms of use and how to reach the author. It always
+// stays on top.
 class TInfoBox : public Form, public Ui::TInfoBox {
     Q_OBJECT
   public:
     explicit TInfoBox(QWidget *parent = nullptr);
 
+    // Runs once at start-up: builds the info text.
+    void FormCreate();
+    void Timer1Timer();
     void OKButtonClick();
+
+    QTimer *Timer1;
 
   protected:
     void FormClose() override;

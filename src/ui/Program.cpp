@@ -31,6 +31,7 @@ void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile) {
     Guarded([] { Form2->FormCreate(); });
     Form3 = new TForm3;
     InfoBox = new TInfoBox;
+    Guarded([] { InfoBox->FormCreate(); });
 }
 
 void ShowMainWindow() { Form1->ShowForm(); }

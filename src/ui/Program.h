@@ -15,8 +15,8 @@ class QCoreApplication;
 namespace dorun::ui {
 
 // Start-up: installs the boxes and the settings file, then creates the four windows in their
-// order (Form1, Form2 with its creation handler, Form3, InfoBox). Every box LoadSettings
-// shows comes before any window is on the screen.
+// order (Form1, Form2 with its creation handler, Form3, InfoBox with its own). Every box
+// LoadSettings shows comes before any window is on the screen.
 void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile);
 // The start of the event loop: the main window comes up.
 void ShowMainWindow();

@@ -1,0 +1,411 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The info window in process: its text, its faces, its place, and the ways back to the main
+// window, on the offscreen platform.
+#include "ui/Info.h"
+
+#include "TestSupport.h"
+#include "household/Haushalt.h"
+#include "ui/Berechng.h"
+#include "ui/Main.h"
+#include "ui/Program.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QFontInfo>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include <fstream>
+
+using namespace dorun;
+using namespace dorun::ui;
+
+namespace {
+
+const QStringList ExpectedText = {
+    "Tragen Sie Ihre persönlichen Daten nach dem Anklicken von:",
+    R"("Individuell" - "Einstellungen" ein, und klicken Sie dann auf "Speichern".)",
+    " ",
+    "Sorry. Ich bin nicht kinderfeindlich. Aber mein Bedarf hörte bei zwei Kindern auf.",
+    "Wer mehr Namen eingetragen haben will, kann mir schreiben.",
+    " ",
+    "",
+    "",
+    "",
+    " ",
+    "",
+    R"(Ein "Dankeschön" für dieses Programm ist herzlich willkommen:)",
+    "Wer dieses Programm benutzt, schickt bitte eine Postkarte seines Heimatortes",
+    "unter Angabe der Versionsnummer und Quelle, wo er DORUN.EXE gefunden hat, an:",
+    " ",
+    "Dorun-Projekt",
+    "Musterstraße 1",
+    "12345 Musterstadt",
+    "Deutschland",
+    " ",
+    "Wer mir eine eMail schreibt, wird zusätzlich",
+    "über die aktuellen Änderungen informiert:",
+    " ",
+    "Meine eMail-Adresse: dorun@example.org",
+    " ",
+    "",
+};
+
+QStringList memoLines() {
+    QStringList lines;
+    for (QTextBlock block = InfoBox->Memo1->document()->begin(); block.isValid();
+         block = block.next()) {
+        lines << block.text();
+    }
+    return lines;
+}
+
+enum class Face { None, Smiling, Laughing, Both };
+
+// What one place shows, told from the pictures of its two visible-or-hidden labels.
+Face faceAt(QLabel *smiling, QLabel *laughing) {
+    const bool smile = !smiling->isHidden();
+    const bool laugh = !laughing->isHidden();
+    return smile && laugh ? Face::Both
+           : smile        ? Face::Smiling
+           : laugh        ? Face::Laughing
+                          : Face::None;
+}
+
+// Records which widgets paint, and where, in the window's coordinates.
+class PaintRecorder : public QObject {
+  public:
+    explicit PaintRecorder(QWidget *window) {
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            widget->installEventFilter(this);
+        }
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint) {
+            auto *widget = static_cast<QWidget *>(watched);
+            painted << widget->objectName();
+            const QRegion region = static_cast<QPaintEvent *>(event)->region();
+            area += region.translated(widget->mapTo(widget->window(), QPoint(0, 0)));
+        }
+        return false;
+    }
+    QStringList painted;
+    QRegion area;
+};
+
+} // namespace
+
+class TestInfo : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void infoText();
+    void design();
+    void facesChangeSidesAtEveryTick();
+    void aTickRepaintsOnlyTheFaces();
+    void typedTextLastsUntilTheEnd();
+    void enterInTheTextStartsANewLine();
+    void aPressOnTheTextStartsADrag();
+    void centredFirstThenWhereItWas();
+    void okAndCloseBoxLeadToTheMainWindow_data();
+    void okAndCloseBoxLeadToTheMainWindow();
+
+  private:
+    void start();
+    void showInfo();
+
+    testing::FixedToday today_{2024, 3, 5};
+    testing::RecordingMessageBoxes boxes_;
+    QTemporaryDir dir_;
+};
+
+void TestInfo::initTestCase() {
+    QVERIFY(dir_.isValid());
+    qApp->setQuitOnLastWindowClosed(false);
+    SetProgramEndHandler([] { QFAIL("the program must not end"); });
+}
+
+void TestInfo::init() {
+    Haushalt = THaushalt{};
+    start();
+}
+
+void TestInfo::cleanup() { DiscardWindows(); }
+
+void TestInfo::start() {
+    const std::filesystem::path file = dir_.path().toStdString() + "/DORUN.INI";
+    std::ofstream(file) << "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
+                           "[Hochzeit]\nDatum=01.01.2000\nWarnen=0\nVoraus=0\n";
+    CreateWindows(boxes_, file);
+}
+
+// From the main window, as its "Info" button does.
+void TestInfo::showInfo() {
+    ShowMainWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Info1BtnClick();
+    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
+}
+
+void TestInfo::infoText() {
+    QCOMPARE(memoLines(), ExpectedText);
+    // Line 12 leads to the postcard request: two double quotes, a colon at the end.
+    QCOMPARE(ExpectedText[11].count('"'), 2);
+    QVERIFY(ExpectedText[11].endsWith(':'));
+    // Every line centred, also one typed later.
+    QCOMPARE(InfoBox->Memo1->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
+    showInfo();
+    const QTextBlock line = InfoBox->Memo1->document()->findBlockByNumber(0);
+    const QRectF drawn = line.layout()->lineAt(0).naturalTextRect();
+    const int room = InfoBox->Memo1->viewport()->width();
+    QVERIFY2(qAbs(drawn.left() - (room - drawn.right())) <= 12,
+             qPrintable(QString("%1..%2 of %3").arg(drawn.left()).arg(drawn.right()).arg(room)));
+    // Shown from its beginning.
+    QCOMPARE(InfoBox->Memo1->verticalScrollBar()->value(), 0);
+    QCOMPARE(InfoBox->Memo1->textCursor().position(), 0);
+}
+
+void TestInfo::design() {
+    showInfo();
+    QCOMPARE(InfoBox->windowTitle(), QString("Info"));
+    QCOMPARE(InfoBox->size(), QSize(467, 319));
+    QCOMPARE(InfoBox->minimumSize(), InfoBox->maximumSize());
+    QVERIFY(InfoBox->isStayOnTop());
+    QVERIFY(!InfoBox->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!InfoBox->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(InfoBox->Panel1->geometry(), QRect(6, 8, 456, 262));
+    // The inset frame: a lowered outer line round a raised inner one.
+    QCOMPARE(InfoBox->Panel1->frameShape(), QFrame::Box);
+    QCOMPARE(InfoBox->Panel1->frameShadow(), QFrame::Sunken);
+
+    QCOMPARE(InfoBox->Produktname->text(), QString("Dorun"));
+    QCOMPARE(InfoBox->Produktname->geometry(), QRect(132, 13, 199, 29));
+    QVERIFY(InfoBox->Produktname->alignment() & Qt::AlignHCenter);
+    QCOMPARE(InfoBox->Produktname->palette().color(QPalette::Window),
+             InfoBox->palette().color(QPalette::Button));
+    QVERIFY(InfoBox->Produktname->autoFillBackground());
+    QCOMPARE(InfoBox->Version->text(), QString("Version 1.5.8"));
+    QCOMPARE(InfoBox->Version->pos(), QPoint(178, 42));
+    QCOMPARE(InfoBox->Version->size(), InfoBox->Version->sizeHint());
+    QCOMPARE(InfoBox->Vermerk->pos(), QPoint(133, 71));
+    QCOMPARE(InfoBox->Vermerk->size(), InfoBox->Vermerk->sizeHint());
+    // One line of about the designed width, below the product name and inside the panel.
+    QVERIFY2(qAbs(InfoBox->Vermerk->width() - 189) <= 15, qPrintable(InfoBox->Vermerk->text()));
+    struct FontCase {
+        QWidget *control;
+        int pixels;
+        bool bold;
+    };
+    for (const FontCase &c :
+         {FontCase{InfoBox->Produktname, 21, true}, FontCase{InfoBox->Version, 16, true},
+          FontCase{InfoBox->Vermerk, 11, false}, FontCase{InfoBox->Memo1, 11, false},
+          FontCase{InfoBox->OKButton, 15, false}}) {
+        QCOMPARE(c.control->font().pixelSize(), c.pixels);
+        QCOMPARE(c.control->font().bold(), c.bold);
+        QCOMPARE(QFontInfo(c.control->font()).family(), QString("Liberation Sans"));
+    }
+
+    // The faces: 49 x 49 places, the 32 x 32 picture centred, named for screen readers.
+    for (QLabel *image : {InfoBox->Image1, InfoBox->Image2, InfoBox->Image3, InfoBox->Image4}) {
+        QCOMPARE(image->size(), QSize(49, 49));
+        QCOMPARE(image->alignment(), Qt::AlignCenter);
+        QCOMPARE(image->pixmap().deviceIndependentSize(), QSizeF(32, 32));
+        // Transparent outside the round face: the corners show the panel.
+        const QImage picture = image->pixmap().toImage();
+        QCOMPARE(qAlpha(picture.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)), 255);
+    }
+    QCOMPARE(InfoBox->Image1->pos(), QPoint(80, 8));
+    QCOMPARE(InfoBox->Image2->pos(), QPoint(80, 8));
+    QCOMPARE(InfoBox->Image3->pos(), QPoint(328, 8));
+    QCOMPARE(InfoBox->Image4->pos(), QPoint(328, 8));
+    QCOMPARE(InfoBox->Image1->accessibleName(), QString("lächelndes Gesicht"));
+    QCOMPARE(InfoBox->Image4->accessibleName(), QString("lächelndes Gesicht"));
+    QCOMPARE(InfoBox->Image2->accessibleName(), QString("lachendes Gesicht"));
+    QCOMPARE(InfoBox->Image3->accessibleName(), QString("lachendes Gesicht"));
+    QCOMPARE(InfoBox->Image1->pixmap().toImage(), InfoBox->Image4->pixmap().toImage());
+    QCOMPARE(InfoBox->Image2->pixmap().toImage(), InfoBox->Image3->pixmap().toImage());
+    QVERIFY(InfoBox->Image1->pixmap().toImage() != InfoBox->Image2->pixmap().toImage());
+
+    // The text box: white, black text, sunken, a vertical scroll bar, wrapping, editable.
+    QPlainTextEdit *memo = InfoBox->Memo1;
+    QCOMPARE(memo->geometry(), QRect(6, 96, 443, 161));
+    QCOMPARE(memo->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+    QCOMPARE(memo->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+    QCOMPARE(memo->frameShadow(), QFrame::Sunken);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(memo->verticalScrollBar()->isVisible());
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(!memo->isReadOnly());
+    QVERIFY(!memo->accessibleName().isEmpty());
+    // First in tab order, so it has the focus on the first show; Tab leads to the button.
+    QCOMPARE(QApplication::focusWidget(), memo);
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), InfoBox->OKButton);
+
+    QCOMPARE(InfoBox->OKButton->geometry(), QRect(195, 282, 77, 27));
+    QCOMPARE(InfoBox->OKButton->text(), QString("OK"));
+    QVERIFY(InfoBox->OKButton->isDefault());
+    QCOMPARE(InfoBox->OKButton->glyph(), QString(":/pictures/check.svg"));
+    QCOMPARE(InfoBox->OKButton->glyphSize(), QSize(18, 18));
+    QCOMPARE(InfoBox->OKButton->spacing(), 8);
+    QCOMPARE(InfoBox->OKButton->captionRect().left() - InfoBox->OKButton->glyphRect().right() - 1,
+             8);
+}
+
+void TestInfo::facesChangeSidesAtEveryTick() {
+    QCOMPARE(InfoBox->Timer1->interval(), 1000);
+    QVERIFY(InfoBox->Timer1->isActive());
+    QCOMPARE(faceAt(InfoBox->Image1, InfoBox->Image2), Face::Smiling);
+    QCOMPARE(faceAt(InfoBox->Image4, InfoBox->Image3), Face::Laughing);
+    // Hidden, then shown: the faces keep changing sides, one on each side, never the same.
+    for (bool shown : {false, true}) {
+        if (shown) {
+            showInfo();
+        }
+        for (int tick = 1; tick <= 4; ++tick) {
+            const Face leftBefore = faceAt(InfoBox->Image1, InfoBox->Image2);
+            InfoBox->Timer1Timer();
+            const Face left = faceAt(InfoBox->Image1, InfoBox->Image2);
+            const Face right = faceAt(InfoBox->Image4, InfoBox->Image3);
+            QVERIFY(left == Face::Smiling || left == Face::Laughing);
+            QVERIFY(right == Face::Smiling || right == Face::Laughing);
+            QVERIFY(left != right);
+            QVERIFY(left != leftBefore);
+        }
+    }
+    // The real timer turns them as well.
+    const Face left = faceAt(InfoBox->Image1, InfoBox->Image2);
+    QTRY_VERIFY_WITH_TIMEOUT(faceAt(InfoBox->Image1, InfoBox->Image2) != left, 3000);
+}
+
+void TestInfo::aTickRepaintsOnlyTheFaces() {
+    InfoBox->Timer1->stop();
+    showInfo();
+    // No blinking caret: only the tick may paint.
+    InfoBox->OKButton->setFocus();
+    QTest::qWait(20);
+    PaintRecorder recorder(InfoBox);
+    InfoBox->Timer1Timer();
+    QCoreApplication::processEvents();
+    QVERIFY(recorder.painted.contains("Image2"));
+    QVERIFY(recorder.painted.contains("Image4"));
+    const QRegion places = QRegion(InfoBox->Image1->geometry().translated(InfoBox->Panel1->pos())) +
+                           QRegion(InfoBox->Image3->geometry().translated(InfoBox->Panel1->pos()));
+    // Nothing outside the two places: not the text, not the button.
+    QCOMPARE(recorder.area - places, QRegion());
+}
+
+void TestInfo::typedTextLastsUntilTheEnd() {
+    showInfo();
+    QTest::keyClicks(InfoBox->Memo1, "Hallo");
+    InfoBox->OKButtonClick();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Info1BtnClick();
+    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
+    QCOMPARE(memoLines()[0], "Hallo" + ExpectedText[0]);
+    // A new start of the program shows the fixed text again.
+    DiscardWindows();
+    start();
+    QCOMPARE(memoLines(), ExpectedText);
+}
+
+void TestInfo::enterInTheTextStartsANewLine() {
+    showInfo();
+    QTest::keyClick(InfoBox->Memo1, Qt::Key_Return);
+    QCOMPARE(memoLines().size(), ExpectedText.size() + 1);
+    QVERIFY(InfoBox->isVisible());
+    // On the button, Enter is "OK".
+    InfoBox->OKButton->setFocus();
+    QTest::keyClick(InfoBox->OKButton, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(InfoBox->isHidden());
+}
+
+void TestInfo::aPressOnTheTextStartsADrag() {
+    showInfo();
+    QPlainTextEdit *memo = InfoBox->Memo1;
+    // Nothing of ours takes a drop, the text box included.
+    QVERIFY(!memo->acceptDrops());
+    QTextCursor inSecondLine(memo->document()->findBlockByNumber(1));
+    inSecondLine.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 5);
+    const QPoint there = memo->cursorRect(inSecondLine).center();
+    QCOMPARE(memo->textCursor().position(), 0);
+
+    QTest::mousePress(memo->viewport(), Qt::LeftButton, Qt::NoModifier, there);
+    // A drag began from the text box (Qt deletes it later), and the caret stayed.
+    QVERIFY(memo->findChild<QDrag *>());
+    QTest::mouseRelease(memo->viewport(), Qt::LeftButton, Qt::NoModifier, there);
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton, Qt::NoModifier, there);
+    QCOMPARE(memo->textCursor().position(), 0);
+    QVERIFY(!memo->textCursor().hasSelection());
+    QCOMPARE(memoLines(), ExpectedText);
+    // The scroll bar works as usual.
+    QTest::mouseClick(
+        memo->verticalScrollBar(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(memo->verticalScrollBar()->width() / 2, memo->verticalScrollBar()->height() - 25));
+    QVERIFY(memo->verticalScrollBar()->value() > 0);
+}
+
+void TestInfo::centredFirstThenWhereItWas() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    showInfo();
+    const QSize frame = InfoBox->frameGeometry().size();
+    QCOMPARE(InfoBox->pos(),
+             QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
+    InfoBox->move(10, 20);
+    InfoBox->OKButtonClick();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    Form1->Info1BtnClick();
+    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
+    QCOMPARE(InfoBox->pos(), QPoint(10, 20));
+}
+
+void TestInfo::okAndCloseBoxLeadToTheMainWindow_data() {
+    QTest::addColumn<bool>("fromCalculator");
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("main, OK") << false << false;
+    QTest::newRow("main, close box") << false << true;
+    QTest::newRow("calculator, OK") << true << false;
+    QTest::newRow("calculator, close box") << true << true;
+}
+
+void TestInfo::okAndCloseBoxLeadToTheMainWindow() {
+    QFETCH(bool, fromCalculator);
+    QFETCH(bool, closeBox);
+    ShowMainWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    if (fromCalculator) {
+        Form1->BitBtn2Click();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
+    }
+    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
+    QVERIFY(Form1->isHidden());
+    QVERIFY(Form2->isHidden());
+    if (closeBox) {
+        // What the window manager's close box asks of the window.
+        QVERIFY(InfoBox->windowHandle()->close());
+    } else {
+        QTest::mouseClick(InfoBox->OKButton, Qt::LeftButton);
+    }
+    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(InfoBox->isHidden());
+    QVERIFY(Form2->isHidden());
+    QCOMPARE(Form1->isStayOnTop(), !fromCalculator);
+}
+
+QTEST_MAIN(TestInfo)
+#include "tst_info.moc"
