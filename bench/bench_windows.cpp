@@ -23,8 +23,13 @@ namespace {
 
 using namespace dorun::ui;
 
-// Paints what the last step left dirty; the window system shows it from there.
-void repaint(QWidget *window) { QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest); }
+// Paints what the last step left dirty; the window system shows it from there. A control
+// that is shown asks for its paint with a posted event, which then asks the window for an
+// update.
+void repaint(QWidget *window) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+}
 
 void waitUntilShown(QWidget *window) {
     while (!window->isVisible() || !window->windowHandle()->isExposed())
