@@ -6,6 +6,11 @@
 #include "household/Numbers.h"
 #include "household/TextEncoding.h"
 
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+#include <utility>
+
 namespace dorun {
 
 namespace {
@@ -54,118 +59,55 @@ std::string_view firstChars(std::string_view text, std::size_t count) {
     return text;
 }
 
-struct Line {
-    std::size_t begin = 0;      // first character
-    std::size_t contentEnd = 0; // the line end (LF, CR LF or CR) or the end of the text
-    std::size_t end = 0;        // after the line end
-};
-
+// The bounds of the line that starts at the cursor. A line ends at LF, CR LF or a lone CR.
 class LineCursor {
   public:
     LineCursor(const std::string &text, std::size_t start) : text_(text), pos_(start) {}
 
-    std::optional<Line> next() {
-        if (pos_ >= text_.size())
-            return std::nullopt;
-        Line line;
-        line.begin = pos_;
-        const std::size_t lineEnd = text_.find_first_of("\r\n", pos_);
-        if (lineEnd == std::string::npos) {
-            line.contentEnd = line.end = text_.size();
-        } else {
-            line.contentEnd = lineEnd;
+    bool atEnd() const { return pos_ >= text_.size(); }
+
+    // The line's end (its line end or the end of the text) and the start of the next line.
+    std::pair<std::size_t, std::size_t> next() {
+        const std::size_t lineEnd = std::min(nextOf('\n', nextLf_), nextOf('\r', nextCr_));
+        std::size_t after = lineEnd;
+        if (lineEnd < text_.size()) {
             const bool crLf =
                 text_[lineEnd] == '\r' && lineEnd + 1 < text_.size() && text_[lineEnd + 1] == '\n';
-            line.end = lineEnd + (crLf ? 2 : 1);
+            after = lineEnd + (crLf ? 2 : 1);
         }
-        pos_ = line.end;
-        return line;
+        pos_ = after;
+        return {lineEnd, after};
     }
 
   private:
+    // The next c at or after the cursor, or the end of the text. Each kind of line end is
+    // searched for anew only once the cursor has passed the last one found, so a file without
+    // one kind is not searched to its end for every line.
+    std::size_t nextOf(char c, std::size_t &cached) const {
+        if (cached < pos_ || cached == Unknown) {
+            const void *found = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
+            cached =
+                found ? std::size_t(static_cast<const char *>(found) - text_.data()) : text_.size();
+        }
+        return cached;
+    }
+
+    static constexpr std::size_t Unknown = std::string::npos;
     const std::string &text_;
     std::size_t pos_;
+    std::size_t nextLf_ = Unknown;
+    std::size_t nextCr_ = Unknown;
 };
 
-enum class LineKind { Section, Key, Other };
-
-struct ParsedLine {
-    LineKind kind = LineKind::Other;
-    std::string_view name;      // the section or key name, trimmed
-    std::size_t valueStart = 0; // for a key: offset of the character after "="
-};
-
-// "[name]" opens a section (text after "]" does not count); "name=value" is a key; anything
-// else (comments, blank lines, text without "=") is left alone.
-ParsedLine parseLine(const std::string &text, const Line &line) {
-    const std::string_view content(text.data() + line.begin, line.contentEnd - line.begin);
-    const std::string_view body = trimmed(content);
-    ParsedLine parsed;
-    if (body.empty() || body.front() == ';' || body.front() == '#')
-        return parsed;
-    if (body.front() == '[') {
-        const std::size_t close = body.find(']');
-        if (close != std::string_view::npos) {
-            parsed.kind = LineKind::Section;
-            parsed.name = trimmed(body.substr(1, close - 1));
-        }
-        return parsed;
-    }
-    const std::size_t equals = content.find('=');
-    if (equals == std::string_view::npos)
-        return parsed;
-    parsed.kind = LineKind::Key;
-    parsed.name = trimmed(content.substr(0, equals));
-    parsed.valueStart = line.begin + equals + 1;
-    return parsed;
-}
-
-// Where a key lives in the text: the first section of that name, and in it the first key of
-// that name. Later sections or keys of the same name are never read and never written.
-struct KeyLocation {
-    bool sectionFound = false;
-    bool keyFound = false;
-    Line keyLine;                 // when the key was found
-    std::size_t valueStart = 0;   // when the key was found
-    Line lastFilledSectionLine{}; // header or last non-blank line of the section
-};
-
-KeyLocation locate(const std::string &text, std::size_t start, std::string_view section,
-                   std::string_view key) {
-    KeyLocation where;
-    LineCursor cursor(text, start);
-    bool inSection = false;
-    while (const auto line = cursor.next()) {
-        const ParsedLine parsed = parseLine(text, *line);
-        if (parsed.kind == LineKind::Section) {
-            if (inSection)
-                break;
-            if (sameName(parsed.name, section)) {
-                inSection = where.sectionFound = true;
-                where.lastFilledSectionLine = *line;
-            }
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const std::string_view content(text.data() + line->begin, line->contentEnd - line->begin);
-        if (!trimmed(content).empty())
-            where.lastFilledSectionLine = *line;
-        if (parsed.kind == LineKind::Key && sameName(parsed.name, key)) {
-            where.keyFound = true;
-            where.keyLine = *line;
-            where.valueStart = parsed.valueStart;
-            break;
-        }
-    }
-    return where;
+// Offsets of a part of text within it.
+std::pair<std::size_t, std::size_t> boundsIn(const std::string &text, std::string_view part) {
+    const std::size_t begin = std::size_t(part.data() - text.data());
+    return {begin, begin + part.size()};
 }
 
 // A value runs to the line end; a NUL ends it too, so a value never holds more than it
 // shows. Blanks around it and one matching pair of quotes go.
-std::string readValue(const std::string &text, const KeyLocation &where) {
-    std::string_view value(text.data() + where.valueStart,
-                           where.keyLine.contentEnd - where.valueStart);
+std::string readValue(std::string_view value) {
     value = trimmed(value.substr(0, value.find('\0')));
     if (isQuoted(value))
         value = value.substr(1, value.size() - 2);
@@ -176,14 +118,19 @@ std::string readValue(const std::string &text, const KeyLocation &where) {
 // a single blank, so it stays on its line; in double quotes when blanks at its ends or quotes
 // around it would otherwise be lost on reading.
 std::string storedValue(std::string_view value) {
-    const std::string utf8 = ToUtf8(value);
-    std::string oneLine;
-    oneLine.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const char c = utf8[i];
-        if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
-            continue;
-        oneLine += (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
+    std::string oneLine = ToUtf8(value);
+    const auto holds = [&oneLine](char c) {
+        return std::memchr(oneLine.data(), c, oneLine.size()) != nullptr;
+    };
+    if (holds('\r') || holds('\n') || holds('\0')) {
+        const std::string utf8 = std::move(oneLine);
+        oneLine.clear();
+        for (std::size_t i = 0; i < utf8.size(); ++i) {
+            const char c = utf8[i];
+            if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
+                continue;
+            oneLine += (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
+        }
     }
     const bool needsQuotes = !oneLine.empty() && (isBlank(oneLine.front()) ||
                                                   isBlank(oneLine.back()) || isQuoted(oneLine));
@@ -192,19 +139,88 @@ std::string storedValue(std::string_view value) {
 
 } // namespace
 
+// Where a key lives in the text: the first section of that name, and in it the first key of
+// that name. Later sections or keys of the same name are never read and never written.
+struct ProfileText::Location {
+    bool sectionFound = false;
+    const Line *key = nullptr;                 // when the key was found
+    const Line *lastFilledInSection = nullptr; // header or last non-blank line of the section
+};
+
+// "[name]" opens a section (text after "]" does not count); "name=value" is a key; anything
+// else (comments, blank lines, text without "=") is left alone.
+void ProfileText::parseLines() {
+    lines_.clear();
+    LineCursor cursor(text_, bodyStart_);
+    for (std::size_t begin = bodyStart_; !cursor.atEnd();) {
+        Line line;
+        line.begin = begin;
+        std::tie(line.contentEnd, line.end) = cursor.next();
+        begin = line.end;
+        const std::string_view content(text_.data() + line.begin, line.contentEnd - line.begin);
+        const std::string_view body = trimmed(content);
+        line.blank = body.empty();
+        const bool comment = line.blank || body.front() == ';' || body.front() == '#';
+        if (!comment && body.front() == '[') {
+            const std::size_t close = body.find(']');
+            if (close != std::string_view::npos) {
+                line.kind = Line::Kind::Section;
+                std::tie(line.nameBegin, line.nameEnd) =
+                    boundsIn(text_, trimmed(body.substr(1, close - 1)));
+            }
+        } else if (const std::size_t equals = content.find('=');
+                   !comment && equals != std::string_view::npos) {
+            line.kind = Line::Kind::Key;
+            std::tie(line.nameBegin, line.nameEnd) =
+                boundsIn(text_, trimmed(content.substr(0, equals)));
+            line.valueStart = line.begin + equals + 1;
+        }
+        lines_.push_back(line);
+    }
+}
+
+ProfileText::Location ProfileText::locate(std::string_view section, std::string_view key) const {
+    Location where;
+    const auto nameOf = [this](const Line &line) {
+        return std::string_view(text_.data() + line.nameBegin, line.nameEnd - line.nameBegin);
+    };
+    for (const Line &line : lines_) {
+        if (line.kind == Line::Kind::Section) {
+            if (where.sectionFound)
+                break;
+            if (sameName(nameOf(line), section)) {
+                where.sectionFound = true;
+                where.lastFilledInSection = &line;
+            }
+            continue;
+        }
+        if (!where.sectionFound)
+            continue;
+        if (!line.blank)
+            where.lastFilledInSection = &line;
+        if (line.kind == Line::Kind::Key && sameName(nameOf(line), key)) {
+            where.key = &line;
+            break;
+        }
+    }
+    return where;
+}
+
 ProfileText::ProfileText(std::string_view bytes) {
     const bool mark = bytes.starts_with(ByteOrderMark);
     if (mark)
         bytes.remove_prefix(ByteOrderMark.size());
     text_ = (mark ? std::string(ByteOrderMark) : std::string()) + ToUtf8(bytes);
     bodyStart_ = mark ? ByteOrderMark.size() : 0;
+    parseLines();
 }
 
 std::optional<std::string> ProfileText::Find(std::string_view section, std::string_view key) const {
-    const KeyLocation where = locate(text_, bodyStart_, section, key);
-    if (!where.keyFound)
+    const Location where = locate(section, key);
+    if (!where.key)
         return std::nullopt;
-    return readValue(text_, where);
+    return readValue(std::string_view(text_.data() + where.key->valueStart,
+                                      where.key->contentEnd - where.key->valueStart));
 }
 
 std::string ProfileText::ReadString(std::string_view section, std::string_view key,
@@ -221,31 +237,31 @@ std::int32_t ProfileText::ReadInteger(std::string_view section, std::string_view
 void ProfileText::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
     const std::string stored = storedValue(value);
-    const KeyLocation where = locate(text_, bodyStart_, section, key);
-    if (where.keyFound) {
-        text_.replace(where.valueStart, where.keyLine.contentEnd - where.valueStart, stored);
-        return;
-    }
-    // New lines get the line end of the file's first line, LF in a file without one.
-    std::string lineEnd = "\n";
-    LineCursor cursor(text_, bodyStart_);
-    while (const auto line = cursor.next()) {
-        if (line->end != line->contentEnd) {
-            lineEnd = text_.substr(line->contentEnd, line->end - line->contentEnd);
-            break;
+    const Location where = locate(section, key);
+    if (where.key) {
+        text_.replace(where.key->valueStart, where.key->contentEnd - where.key->valueStart, stored);
+    } else {
+        // New lines get the line end of the file's first line, LF in a file without one.
+        std::string lineEnd = "\n";
+        for (const Line &line : lines_) {
+            if (line.end != line.contentEnd) {
+                lineEnd = text_.substr(line.contentEnd, line.end - line.contentEnd);
+                break;
+            }
+        }
+        std::string keyLine = std::string(key) + '=' + stored + lineEnd;
+        if (where.sectionFound) {
+            const Line &after = *where.lastFilledInSection;
+            if (after.end == after.contentEnd)
+                keyLine.insert(0, lineEnd);
+            text_.insert(after.end, keyLine);
+        } else {
+            if (text_.size() > bodyStart_ && text_.back() != '\n' && text_.back() != '\r')
+                text_ += lineEnd;
+            text_ += '[' + std::string(section) + ']' + lineEnd + keyLine;
         }
     }
-    std::string keyLine = std::string(key) + '=' + stored + lineEnd;
-    if (where.sectionFound) {
-        const Line &after = where.lastFilledSectionLine;
-        if (after.end == after.contentEnd)
-            keyLine.insert(0, lineEnd);
-        text_.insert(after.end, keyLine);
-        return;
-    }
-    if (text_.size() > bodyStart_ && text_.back() != '\n' && text_.back() != '\r')
-        text_ += lineEnd;
-    text_ += '[' + std::string(section) + ']' + lineEnd + keyLine;
+    parseLines();
 }
 
 void ProfileText::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

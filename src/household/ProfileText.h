@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dorun {
 
@@ -42,8 +43,24 @@ class ProfileText {
     const std::string &Bytes() const { return text_; }
 
   private:
+    // One line of the text as parsed: where it lies and what it is.
+    struct Line {
+        enum class Kind : unsigned char { Section, Key, Other };
+        std::size_t begin = 0;      // first character
+        std::size_t contentEnd = 0; // the line end (LF, CR LF or CR) or the end of the text
+        std::size_t end = 0;        // after the line end
+        Kind kind = Kind::Other;
+        bool blank = true;
+        std::size_t nameBegin = 0, nameEnd = 0; // a section's or key's name, trimmed
+        std::size_t valueStart = 0;             // a key's value: after the "="
+    };
+    struct Location;
+    Location locate(std::string_view section, std::string_view key) const;
+    void parseLines();
+
     std::string text_;
     std::size_t bodyStart_ = 0; // after the byte-order mark
+    std::vector<Line> lines_;   // parsed again after every change of the text
 };
 
 } // namespace dorun
