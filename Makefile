@@ -45,11 +45,13 @@ screenshots: build
 	ctest --test-dir $(BUILD) --output-on-failure -R '^e2e/screenshots/'
 	cp $(BUILD)/screenshots/hauptfenster.png $(BUILD)/screenshots/rechner.png packaging/screenshots/
 
-# libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer, built by clang.
+# libFuzzer targets with AddressSanitizer and UndefinedBehaviorSanitizer, built by clang,
+# and a short run of each.
 fuzz:
 	scripts/install-deps --fuzz
 	CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DDORUN_FUZZ=ON -DDORUN_GUI=OFF
 	cmake --build build-fuzz -j $(JOBS)
+	ctest --test-dir build-fuzz --output-on-failure
 
 # In-process benchmarks (the model, the windows' refreshes and ticks), then start-up and idle
 # side by side with a minimal Qt Widgets program; the table goes to $(BUILD)/bench-results.md.
