@@ -19,27 +19,23 @@ constexpr std::array<char16_t, 32> Cp1252High = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-// The number of ASCII bytes at the start of the text, taken eight at a time where it can.
-std::size_t asciiPrefix(std::string_view text) {
-    std::size_t i = 0;
-    for (std::uint64_t word = 0; i + sizeof word <= text.size(); i += sizeof word) {
-        std::memcpy(&word, text.data() + i, sizeof word);
+// The first byte at or after from that is not ASCII, or end; eight bytes at a time where it can.
+const char *skipAscii(const char *from, const char *end) {
+    for (std::uint64_t word = 0; end - from >= std::ptrdiff_t(sizeof word); from += sizeof word) {
+        std::memcpy(&word, from, sizeof word);
         if (word & 0x8080808080808080u)
             break;
     }
-    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
-        ++i;
-    return i;
+    while (from < end && static_cast<unsigned char>(*from) < 0x80)
+        ++from;
+    return from;
 }
 
 bool isValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        i += asciiPrefix(text.substr(i));
-        if (i == text.size())
-            break;
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length;
+    const char *const end = text.data() + text.size();
+    for (const char *at = skipAscii(text.data(), end); at < end; at = skipAscii(at, end)) {
+        const auto lead = static_cast<unsigned char>(*at);
+        std::ptrdiff_t length;
         char32_t min;
         char32_t code;
         if ((lead & 0xE0) == 0xC0) {
@@ -51,44 +47,56 @@ bool isValidUtf8(std::string_view text) {
         } else {
             return false;
         }
-        if (text.size() - i < length)
+        if (end - at < length)
             return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
+        for (std::ptrdiff_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(at[k]);
             if ((next & 0xC0) != 0x80)
                 return false;
             code = (code << 6) | (next & 0x3F);
         }
         if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return false;
-        i += length;
+        at += length;
     }
     return true;
 }
 
-void appendUtf8(std::string &out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+// The UTF-8 form of each Windows-1252 byte from 0x80 to 0xFF (two or three bytes).
+struct Utf8Form {
+    unsigned char length = 0;
+    std::array<char, 3> bytes{};
+};
+
+constexpr std::array<Utf8Form, 128> cp1252Forms() {
+    std::array<Utf8Form, 128> forms{};
+    for (std::size_t byte = 0x80; byte <= 0xFF; ++byte) {
+        const char32_t code = byte < 0xA0 ? char32_t(Cp1252High[byte - 0x80]) : char32_t(byte);
+        Utf8Form &form = forms[byte - 0x80];
+        if (code < 0x800) {
+            form.length = 2;
+            form.bytes = {char(0xC0 | (code >> 6)), char(0x80 | (code & 0x3F)), 0};
+        } else {
+            form.length = 3;
+            form.bytes = {char(0xE0 | (code >> 12)), char(0x80 | ((code >> 6) & 0x3F)),
+                          char(0x80 | (code & 0x3F))};
+        }
     }
+    return forms;
 }
 
+constexpr std::array<Utf8Form, 128> Cp1252Forms = cp1252Forms();
+
 void appendCp1252(std::string &out, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const std::size_t ascii = asciiPrefix(bytes);
-        out.append(bytes.data(), ascii);
-        bytes.remove_prefix(ascii);
-        if (bytes.empty())
+    const char *const end = bytes.data() + bytes.size();
+    for (const char *at = bytes.data(); at < end;) {
+        const char *ascii = skipAscii(at, end);
+        out.append(at, std::size_t(ascii - at));
+        if (ascii == end)
             break;
-        const auto byte = static_cast<unsigned char>(bytes.front());
-        appendUtf8(out, byte < 0xA0 ? char32_t(Cp1252High[byte - 0x80]) : char32_t(byte));
-        bytes.remove_prefix(1);
+        const Utf8Form &form = Cp1252Forms[static_cast<unsigned char>(*ascii) - 0x80];
+        out.append(form.bytes.data(), form.length);
+        at = ascii + 1;
     }
 }
 
