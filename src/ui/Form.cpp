@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace dorun::ui {
 
@@ -58,6 +59,14 @@ bool Form::isMainForm() const { return mainForm == this; }
 void Form::setupForm() {
     applyFormDesign(this);
     placement_ = new FormPlacement(this, designedPosition(this));
+}
+
+QTimer *Form::runningTimer(const char *name, int interval) {
+    auto *timer = new QTimer(this);
+    timer->setObjectName(QLatin1String(name));
+    timer->setInterval(interval);
+    timer->start();
+    return timer;
 }
 
 void Form::ShowForm() {

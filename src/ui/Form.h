@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QTimer;
 
 namespace dorun::ui {
 
@@ -44,6 +45,9 @@ class Form : public QWidget {
     // Called by each window right after setupUi: applies the design of its .ui form (size,
     // stacking, designed place, the controls' design properties; see FormDesign.h).
     void setupForm();
+    // A timer of the window, started at once: it runs to the end of the program, also while
+    // the window is hidden.
+    QTimer *runningTimer(const char *name, int interval);
 
     // Runs when the window becomes the program's active window: when it is shown, and when
     // the focus comes to it from another window of the program; not when coming back from a

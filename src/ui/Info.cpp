@@ -75,11 +75,8 @@ TInfoBox::TInfoBox(QWidget *parent) : Form(parent) {
     connectGuarded(OKButton, &QPushButton::clicked, this, &TInfoBox::OKButtonClick);
 
     // The faces change sides from here to the end of the program, also while hidden.
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
+    Timer1 = runningTimer("Timer1", 1000);
     connectGuarded(Timer1, &QTimer::timeout, this, &TInfoBox::Timer1Timer);
-    Timer1->start();
 }
 
 void TInfoBox::FormCreate() {

@@ -17,18 +17,6 @@ namespace dorun::ui {
 
 TForm1 *Form1 = nullptr;
 
-namespace {
-
-QTimer *runningTimer(QObject *owner, const char *name, int interval) {
-    auto *timer = new QTimer(owner);
-    timer->setObjectName(QLatin1String(name));
-    timer->setInterval(interval);
-    timer->start();
-    return timer;
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget *parent) : Form(parent) {
     setupUi(this);
     setupForm();
@@ -43,8 +31,8 @@ TForm1::TForm1(QWidget *parent) : Form(parent) {
     connectGuarded(BitBtn3, &QPushButton::clicked, this, &TForm1::Info1BtnClick);
 
     // Both timers run from here to the end of the program, also while the window is hidden.
-    Timer1 = runningTimer(this, "Timer1", 2000);
-    Timer2 = runningTimer(this, "Timer2", 1000);
+    Timer1 = runningTimer("Timer1", 2000);
+    Timer2 = runningTimer("Timer2", 1000);
     connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connectGuarded(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 
