@@ -106,17 +106,17 @@ class InfoTest(ProgramTestCase):
     def check_faces_change_sides(self, run, info):
         """Screenshots a fraction of a second apart for a few seconds: each shows one face on
         each side, the two different, and the faces change sides."""
+        both_ways = {("smiling", "laughing"), ("laughing", "smiling")}
         seen = []
         deadline = time.monotonic() + 6
-        while time.monotonic() < deadline and len(set(seen)) < 2:
+        while time.monotonic() < deadline and not both_ways <= set(seen):
             pixels = window_pixels(self.desktop, info)
             seen.append(tuple(face_in(pixels, *FACE_PLACES[side]) for side in ("left", "right")))
             time.sleep(0.25)
         # A shot may fall between the repaints of the two places: never two in a row.
         odd = [i for i, faces in enumerate(seen) if set(faces) != {"smiling", "laughing"}]
         self.assertFalse([i for i in odd if i + 1 in odd], f"one face on each side: {seen}")
-        self.assertEqual(set(seen) - {seen[i] for i in odd},
-                         {("smiling", "laughing"), ("laughing", "smiling")},
+        self.assertEqual(set(seen) - {seen[i] for i in odd}, both_ways,
                          f"the faces change sides: {seen}")
 
     def click_close_box(self, run, wid):
