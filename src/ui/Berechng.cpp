@@ -9,6 +9,7 @@
 #include "household/Numbers.h"
 #include "household/Reminder.h"
 #include "household/Settings.h"
+#include "ui/CountSentences.h"
 #include "ui/Einstell.h"
 #include "ui/ErrorGuard.h"
 #include "ui/Info.h"
@@ -82,7 +83,7 @@ std::optional<QChar> typedCharacter(const QKeyEvent &key) {
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent) : Form(parent) {
+TForm2::TForm2(QWidget *parent) : Form(parent), dateNotification_(new Notification(this)) {
     setupUi(this);
     setupForm();
 
@@ -96,11 +97,24 @@ TForm2::TForm2(QWidget *parent) : Form(parent) {
     connect(
         Calendar1, &MonthCalendar::changed, this,
         [this](MonthCalendar *sender) { Calendar1Change(sender); }, Qt::DirectConnection);
-    connectGuarded(BtnHeute, &QPushButton::clicked, this, &TForm2::BtnHeuteClick);
-    connectGuarded(BtnMonatMinus, &QPushButton::clicked, this, &TForm2::BtnMonatMinusClick);
-    connectGuarded(BtnMonatPlus, &QPushButton::clicked, this, &TForm2::BtnMonatPlusClick);
-    connectGuarded(BtnJahrMinus, &QPushButton::clicked, this, &TForm2::BtnJahrMinusClick);
-    connectGuarded(BtnJahrPlus, &QPushButton::clicked, this, &TForm2::BtnJahrPlusClick);
+    // The buttons that move the date say where it went; a failing move says nothing.
+    const auto announced = [](void (TForm2::*move)()) {
+        return [move](TForm2 *form) {
+            (form->*move)();
+            form->announceDate();
+        };
+    };
+    connectGuarded(BtnHeute, &QPushButton::clicked, this, [](TForm2 *form, QPushButton *sender) {
+        form->BtnHeuteClick(sender);
+        form->announceDate();
+    });
+    connectGuarded(BtnMonatMinus, &QPushButton::clicked, this,
+                   announced(&TForm2::BtnMonatMinusClick));
+    connectGuarded(BtnMonatPlus, &QPushButton::clicked, this,
+                   announced(&TForm2::BtnMonatPlusClick));
+    connectGuarded(BtnJahrMinus, &QPushButton::clicked, this,
+                   announced(&TForm2::BtnJahrMinusClick));
+    connectGuarded(BtnJahrPlus, &QPushButton::clicked, this, announced(&TForm2::BtnJahrPlusClick));
     for (const CountField &count : countFields(*this))
         count.field->installEventFilter(this);
     MaskEdit1->installEventFilter(this);
@@ -135,11 +149,22 @@ void TForm2::Calendar1Change(QObject *Sender) {
     PanelDatum->setText(qText(FormatDateTime("mmmm yyyy", date)));
     MaskEdit1->setMaskedText(qText(" " + FormatDateTime("dd.mm.yyyy", date)));
     // The counts follow only the calendar's own change event.
-    if (Sender != Calendar1)
-        return;
-    for (const CountField &count : countFields(*this))
-        count.field->setText(
-            qText(" " + DaysOnDateText(Calendar1->CalendarDate(), Haushalt.*count.date)));
+    if (Sender == Calendar1)
+        for (const CountField &count : countFields(*this))
+            count.field->setText(
+                qText(" " + DaysOnDateText(Calendar1->CalendarDate(), Haushalt.*count.date)));
+    describeCounts();
+}
+
+void TForm2::describeCounts() {
+    // A screen reader says the description after the title: which window this is, and what
+    // it shows for the date.
+    setAccessibleDescription(QStringLiteral("Datumsrechner. ") +
+                             CountSentences({{Label4, Edit2Hochzeit, Label8},
+                                             PersonRow(1),
+                                             PersonRow(2),
+                                             PersonRow(3),
+                                             PersonRow(4)}));
 }
 
 void TForm2::FormActivate() { BtnHeuteClick(this); }
@@ -189,10 +214,19 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         // The handler sees the key first; the field then handles it itself, Enter included.
         if (const auto typed = typedCharacter(*static_cast<QKeyEvent *>(event))) {
+            // Enter moves the date; a failing entry says nothing more than its error box.
             if (watched == MaskEdit1)
-                Guarded([&] { MaskEdit1Check(watched, *typed); });
+                Guarded([&] {
+                    MaskEdit1Check(watched, *typed);
+                    if (*typed == Enter)
+                        announceDate();
+                });
             else if (isCountField(watched))
-                Guarded([&] { CheckEdit(watched, *typed); });
+                Guarded([&] {
+                    CheckEdit(watched, *typed);
+                    if (*typed == Enter)
+                        announceDate();
+                });
         }
     }
     return Form::eventFilter(watched, event);
@@ -203,6 +237,8 @@ bool TForm2::isCountField(const QObject *object) const {
     return std::any_of(fields.begin(), fields.end(),
                        [object](const CountField &count) { return count.field == object; });
 }
+
+void TForm2::announceDate() { dateNotification_->announce(windowTitle()); }
 
 void TForm2::FormClose() { Form1->ShowForm(); }
 
@@ -250,6 +286,8 @@ void ApplyNames() {
     for (int person = 1; person <= PersonCount; ++person) {
         const QString name = QString::fromStdString(PersonName(Haushalt, person));
         Form2->PersonRow(person).name->setText(name + " ist dann");
+        // The field's own name for assistive tools: whose count it is.
+        Form2->PersonRow(person).count->setAccessibleName(name + ", Tage dann");
     }
     for (int person = 1; person <= PersonCount; ++person) {
         const bool present = !PersonName(Haushalt, person).empty();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/Form.h"
+#include "ui/controls/Notification.h"
 #include "ui_Berechng.h"
 
 #include <QChar>
@@ -48,6 +49,12 @@ class TForm2 : public Form, public Ui::TForm2 {
 
   private:
     bool isCountField(const QObject *object) const;
+    // Tells assistive tools the date the calendar has moved to.
+    void announceDate();
+    // The counts of the date as sentences, in the window's description.
+    void describeCounts();
+
+    Notification *dateNotification_;
 };
 
 extern TForm2 *Form2;

@@ -7,6 +7,7 @@
 #include "household/DayArithmetic.h"
 #include "household/Haushalt.h"
 #include "ui/Berechng.h"
+#include "ui/CountSentences.h"
 #include "ui/ErrorGuard.h"
 #include "ui/Info.h"
 #include "ui/controls/BitBtn.h"
@@ -36,6 +37,9 @@ TForm1::TForm1(QWidget *parent) : Form(parent) {
     connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connectGuarded(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
 
+    marriedCountColour_ = TageHochzeit->palette().color(QPalette::WindowText);
+    setMarriedCountDimmed(true);
+
     BitBtn1->setDefault(true);
     BitBtn1->setFocus();
 }
@@ -61,6 +65,9 @@ void TForm1::FormActivate() {
     TageName3->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum3)));
     TageName4->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum4)));
     TageHochzeit->setText(QString::fromStdString(DaysSinceText(Haushalt.HochDatum)));
+    // A screen reader says the window's description right after its title.
+    setAccessibleDescription(CountSentences(
+        {{Label5, TageHochzeit, Label4}, PersonRow(1), PersonRow(2), PersonRow(3), PersonRow(4)}));
 }
 
 void TForm1::BitBtn1Click() { close(); }
@@ -76,7 +83,16 @@ void TForm1::Info1BtnClick() {
     InfoBox->ShowForm();
 }
 
-void TForm1::Timer1Timer() { TageHochzeit->setEnabled(!TageHochzeit->isEnabled()); }
+void TForm1::Timer1Timer() { setMarriedCountDimmed(!marriedCountDimmed_); }
+
+void TForm1::setMarriedCountDimmed(bool dimmed) {
+    // Drawn grey, not disabled: assistive tools would report the count as unavailable half
+    // of the time. The grey is fixed, as the white panel behind it is.
+    marriedCountDimmed_ = dimmed;
+    QPalette palette = TageHochzeit->palette();
+    palette.setColor(QPalette::WindowText, dimmed ? DimmedCountColour : marriedCountColour_);
+    TageHochzeit->setPalette(palette);
+}
 
 void TForm1::Timer2Timer() {
     // isHidden, not isVisible: the pictures change also while the window is hidden.

@@ -6,6 +6,7 @@
 #include "ui/Form.h"
 #include "ui_Main.h"
 
+#include <QColor>
 #include <QTimer>
 
 class QKeyEvent;
@@ -32,10 +33,20 @@ class TForm1 : public Form, public Ui::TForm1 {
     QTimer *Timer1;
     QTimer *Timer2;
 
+    // The married count blinks between its colour and this grey (the grey of disabled text).
+    static constexpr QColor DimmedCountColour = QColor(0x80, 0x80, 0x80);
+    bool isMarriedCountDimmed() const { return marriedCountDimmed_; }
+
   protected:
     void FormActivate() override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+
+  private:
+    void setMarriedCountDimmed(bool dimmed);
+
+    QColor marriedCountColour_;
+    bool marriedCountDimmed_ = false;
 };
 
 extern TForm1 *Form1;

@@ -9,6 +9,7 @@
 #include "ui/Info.h"
 #include "ui/Main.h"
 #include "ui/QtMessageBoxes.h"
+#include "ui/controls/AccessibleLineEdit.h"
 #include "ui/controls/BitBtn.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ namespace dorun::ui {
 
 void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile) {
     registerPictures();
+    InstallAccessibleLineEdits();
     SetMessageBoxes(&boxes);
     SetSettingsFile(std::move(settingsFile));
     Form1 = new TForm1;

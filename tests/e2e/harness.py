@@ -293,6 +293,16 @@ class Desktop:
         self.run(["import", "-window", "root" if wid is None else str(wid), str(path)])
         return path
 
+    def colours_in(self, wid, left, top, width, height):
+        """{(r, g, b): pixel count} of a rectangle of a window's client area, as shown."""
+        out = self.run(["import", "-window", str(wid), "-crop",
+                        f"{width}x{height}+{left}+{top}", "+repage", "-depth", "8", "txt:-"])
+        colours = {}
+        for match in re.finditer(r"^\d+,\d+: \((\d+),(\d+),(\d+)", out, re.MULTILINE):
+            rgb = tuple(int(v) for v in match.groups())
+            colours[rgb] = colours.get(rgb, 0) + 1
+        return colours
+
     def try_screenshot(self, path):
         # A picture for whoever reads a failure must never hide the failure itself.
         with contextlib.suppress(Exception):

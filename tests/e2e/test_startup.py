@@ -17,6 +17,7 @@ NAME_LEFT, COUNT_LEFT, UNIT_LEFT = 0, 147, 186
 ROW_TOPS = {1: 131, 2: 150, 3: 168, 4: 187}
 COUNT_TOPS = {1: 130, 2: 150, 3: 168, 4: 187}
 MARRIED_COUNT = (13 + 58, 13 + 32)  # TageHochzeit inside Panel1
+RED, GREY = (255, 0, 0), (128, 128, 128)  # the two colours of its blinking
 
 
 def days_since(day):
@@ -191,7 +192,7 @@ class StartTest(ProgramTestCase):
 
     def check_heart_and_blinking(self, run, main):
         """The heart jumps from one side of the married count to the other; the count
-        blinks between enabled (red) and disabled (grey)."""
+        blinks between red and grey, and stays enabled for assistive tools throughout."""
 
         def walk():
             controls = run.window_controls(main, MAIN_TITLE)
@@ -209,11 +210,16 @@ class StartTest(ProgramTestCase):
                 previous, current = current, walk()
             hearts, enabled = current
             self.assertEqual(len(hearts), 1, f"exactly one heart is showing: {hearts}")
-            return hearts[0], enabled
+            self.assertTrue(enabled, "the married count is never reported disabled")
+            return hearts[0]
 
-        heart, enabled = look()
-        wait_until(lambda: look()[0] != heart, "the heart to jump", timeout=5)
-        wait_until(lambda: look()[1] != enabled, "the married count to blink", timeout=5)
+        def count_shows(colour):
+            return run.desktop.colours_in(main, *MARRIED_COUNT, 109, 26).get(colour, 0) > 20
+
+        heart = look()
+        wait_until(lambda: look() != heart, "the heart to jump", timeout=5)
+        wait_until(lambda: count_shows(RED), "the married count in red", timeout=5)
+        wait_until(lambda: count_shows(GREY) and look(), "the married count in grey", timeout=5)
 
     def test_every_way_to_end_from_the_main_window(self):
         settings = settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""), "01.01.2000")

@@ -214,7 +214,8 @@ class TestBerechng : public QObject {
         QCOMPARE(order.mid(order.indexOf("Calendar1"), expected.size()), expected);
         for (QWidget *child : Form2->findChildren<QWidget *>()) {
             QVERIFY2(!child->objectName().isEmpty(), qPrintable(child->metaObject()->className()));
-            if (!qobject_cast<QLabel *>(child))
+            // The notification has a text only once it has something to say.
+            if (!qobject_cast<QLabel *>(child) && !qobject_cast<dorun::ui::Notification *>(child))
                 QVERIFY2(!child->accessibleName().isEmpty(), qPrintable(child->objectName()));
         }
     }

@@ -264,8 +264,6 @@ void TestProgram::mainWindowDesign() {
     QCOMPARE(Form1->TageHochzeit->font().pixelSize(), 25);
     QVERIFY(Form1->TageHochzeit->font().bold());
     QCOMPARE(QFontInfo(Form1->TageHochzeit->font()).family(), QString("Liberation Sans"));
-    QCOMPARE(Form1->TageHochzeit->palette().color(QPalette::Active, QPalette::WindowText),
-             QColor(Qt::red));
     QCOMPARE(Form1->Panel1->palette().color(QPalette::Window), QColor(Qt::white));
     QVERIFY(Form1->Label1Name1->autoFillBackground());
     QVERIFY(!Form1->Image1->pixmap().isNull());
@@ -330,14 +328,19 @@ void TestProgram::marriedCountBlinks() {
     start(AnnaAndBernd);
     QCOMPARE(Form1->Timer1->interval(), 2000);
     QVERIFY(Form1->Timer1->isActive());
-    QVERIFY(!Form1->TageHochzeit->isEnabled());
+    const auto colour = [] {
+        return Form1->TageHochzeit->palette().color(QPalette::Active, QPalette::WindowText);
+    };
+    // Grey at creation, then red, then grey again; enabled throughout, so that assistive
+    // tools never report the count as unavailable.
+    const QColor grey = dorun::ui::TForm1::DimmedCountColour;
+    QCOMPARE(colour(), grey);
     Form1->Timer1Timer();
+    QCOMPARE(colour(), QColor(Qt::red));
     QVERIFY(Form1->TageHochzeit->isEnabled());
     Form1->Timer1Timer();
-    QVERIFY(!Form1->TageHochzeit->isEnabled());
-    // Grey while disabled, red while enabled.
-    const QPalette palette = Form1->TageHochzeit->palette();
-    QVERIFY(palette.color(QPalette::Disabled, QPalette::WindowText) != QColor(Qt::red));
+    QCOMPARE(colour(), grey);
+    QVERIFY(Form1->TageHochzeit->isEnabled());
 }
 
 void TestProgram::countsRefreshOnActivationOnly() {

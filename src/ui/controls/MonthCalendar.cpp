@@ -5,6 +5,7 @@
 
 #include "household/Errors.h"
 #include "ui/ErrorGuard.h"
+#include "ui/controls/MonthCalendarAccessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -31,13 +32,24 @@ unsigned lastDayOf(int y, unsigned m) {
     return static_cast<unsigned>(year_month_day_last{year{y} / month{m} / last}.day());
 }
 
+QAccessibleInterface *accessibleCalendar(const QString &, QObject *object) {
+    if (auto *calendar = qobject_cast<MonthCalendar *>(object))
+        return new MonthCalendarAccessible(calendar);
+    return nullptr;
+}
+
 } // namespace
 
 MonthCalendar::MonthCalendar(QWidget *parent) : QWidget(parent), date_(DecodeDate(Date())) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Before anything asks for the calendar's accessible interface, which Qt then keeps.
+    static const bool accessibleCalendarsKnown = [] {
+        QAccessible::installFactory(accessibleCalendar);
+        return true;
+    }();
+    Q_UNUSED(accessibleCalendarsKnown);
     setAccessibleName(QStringLiteral("Monatskalender"));
-    setAccessibleDescription(QString::fromStdString(FormatDateTime("d. mmmm yyyy", Date())));
 }
 
 TDateTime MonthCalendar::CalendarDate() const { return FromSysDays(sys_days{date_}); }
@@ -90,10 +102,10 @@ void MonthCalendar::moveTo(int y, unsigned m, unsigned d) {
 }
 
 void MonthCalendar::store(year_month_day date) {
+    const bool monthChanged = date.year() != date_.year() || date.month() != date_.month();
     date_ = date;
-    setAccessibleDescription(
-        QString::fromStdString(FormatDateTime("d. mmmm yyyy", CalendarDate())));
     update();
+    ReportCalendarMove(this, monthChanged);
     emit changed(this);
 }
 
@@ -194,6 +206,13 @@ void MonthCalendar::keyPressEvent(QKeyEvent *event) {
         if (const auto day = dayAt(column, row))
             pickDay(*day);
     });
+}
+
+void MonthCalendar::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    // Qt reports the calendar itself focused after this handler; the day follows it.
+    QMetaObject::invokeMethod(
+        this, [this] { ReportSelectedDayFocus(this); }, Qt::QueuedConnection);
 }
 
 void MonthCalendar::paintEvent(QPaintEvent *) {

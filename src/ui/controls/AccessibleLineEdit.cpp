@@ -1,0 +1,196 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/controls/AccessibleLineEdit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace dorun::ui {
+
+namespace {
+
+QAccessibleInterface *accessibleLineEdit(const QString &, QObject *object) {
+    if (auto *edit = qobject_cast<QLineEdit *>(object))
+        return new AccessibleLineEdit(edit);
+    return nullptr;
+}
+
+// Holds back a line edit's entry (selecting its text, placing its caret) until Qt has told
+// assistive tools that the field has the focus. A screen reader that hears of the selection
+// first reads the text for it, and once more for the focus; one that hears of the caret first
+// takes the focus as already known and says nothing at all.
+class EntryAfterFocusReport : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::FocusIn || !QAccessible::isActive() || watched == entering_)
+            return false;
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (!edit)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        QMetaObject::invokeMethod(
+            this, [this, edit = QPointer<QLineEdit>(edit), reason] { enter(edit, reason); },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+  private:
+    void enter(QLineEdit *edit, Qt::FocusReason reason) {
+        // The focus may have moved on meanwhile; then the field was never entered.
+        if (!edit || !edit->hasFocus())
+            return;
+        entering_ = edit;
+        QFocusEvent entry(QEvent::FocusIn, reason);
+        QCoreApplication::sendEvent(edit, &entry);
+        entering_ = nullptr;
+    }
+
+    QObject *entering_ = nullptr;
+};
+
+} // namespace
+
+AccessibleLineEdit::AccessibleLineEdit(QLineEdit *edit)
+    : QAccessibleWidget(edit, QAccessible::EditableText) {}
+
+QLineEdit *AccessibleLineEdit::lineEdit() const { return static_cast<QLineEdit *>(widget()); }
+
+QString AccessibleLineEdit::text(QAccessible::Text t) const {
+    if (t == QAccessible::Value)
+        return lineEdit()->text();
+    return QAccessibleWidget::text(t);
+}
+
+void AccessibleLineEdit::setText(QAccessible::Text t, const QString &text) {
+    if (t != QAccessible::Value) {
+        QAccessibleWidget::setText(t, text);
+        return;
+    }
+    if (!lineEdit()->isReadOnly())
+        lineEdit()->setText(text);
+}
+
+QAccessible::State AccessibleLineEdit::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = !lineEdit()->isReadOnly();
+    state.readOnly = lineEdit()->isReadOnly();
+    state.selectableText = true;
+    return state;
+}
+
+void *AccessibleLineEdit::interface_cast(QAccessible::InterfaceType t) {
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    if (t == QAccessible::EditableTextInterface)
+        return static_cast<QAccessibleEditableTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+void AccessibleLineEdit::selection(int selectionIndex, int *startOffset, int *endOffset) const {
+    *startOffset = *endOffset = 0;
+    if (selectionIndex != 0 || !lineEdit()->hasSelectedText())
+        return;
+    *startOffset = lineEdit()->selectionStart();
+    *endOffset = *startOffset + lineEdit()->selectionLength();
+}
+
+int AccessibleLineEdit::selectionCount() const { return lineEdit()->hasSelectedText() ? 1 : 0; }
+
+void AccessibleLineEdit::addSelection(int startOffset, int endOffset) {
+    setSelection(0, startOffset, endOffset);
+}
+
+void AccessibleLineEdit::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0)
+        lineEdit()->deselect();
+}
+
+void AccessibleLineEdit::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex == 0)
+        lineEdit()->setSelection(startOffset, endOffset - startOffset);
+}
+
+int AccessibleLineEdit::cursorPosition() const { return lineEdit()->cursorPosition(); }
+
+void AccessibleLineEdit::setCursorPosition(int position) {
+    lineEdit()->setCursorPosition(position);
+}
+
+QString AccessibleLineEdit::text(int startOffset, int endOffset) const {
+    if (startOffset > endOffset)
+        return {};
+    return lineEdit()->text().mid(startOffset, endOffset - startOffset);
+}
+
+int AccessibleLineEdit::characterCount() const {
+    return static_cast<int>(lineEdit()->text().size());
+}
+
+QRect AccessibleLineEdit::characterRect(int offset) const {
+    const QString shown = lineEdit()->displayText();
+    if (offset < 0 || offset >= shown.size())
+        return {};
+    // The caret's place shows where the text starts, whatever its alignment and scrolling.
+    const QFontMetrics metrics(lineEdit()->font());
+    const QRect caret = lineEdit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const int textLeft =
+        caret.center().x() - metrics.horizontalAdvance(shown.left(lineEdit()->cursorPosition()));
+    const int left = textLeft + metrics.horizontalAdvance(shown.left(offset));
+    const QRect local(left, caret.top(), metrics.horizontalAdvance(shown.at(offset)),
+                      caret.height());
+    return QRect(lineEdit()->mapToGlobal(local.topLeft()), local.size());
+}
+
+int AccessibleLineEdit::offsetAtPoint(const QPoint &point) const {
+    return lineEdit()->cursorPositionAt(lineEdit()->mapFromGlobal(point));
+}
+
+void AccessibleLineEdit::scrollToSubstring(int startIndex, int endIndex) {
+    lineEdit()->setCursorPosition(endIndex);
+    lineEdit()->setCursorPosition(startIndex);
+}
+
+QString AccessibleLineEdit::attributes(int offset, int *startOffset, int *endOffset) const {
+    // No attributes, over the whole text.
+    Q_UNUSED(offset);
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+void AccessibleLineEdit::deleteText(int startOffset, int endOffset) {
+    replaceText(startOffset, endOffset, {});
+}
+
+void AccessibleLineEdit::insertText(int offset, const QString &text) {
+    replaceText(offset, offset, text);
+}
+
+void AccessibleLineEdit::replaceText(int startOffset, int endOffset, const QString &text) {
+    if (lineEdit()->isReadOnly())
+        return;
+    QString changed = lineEdit()->text();
+    const int start = std::clamp(startOffset, 0, static_cast<int>(changed.size()));
+    const int end = std::clamp(endOffset, start, static_cast<int>(changed.size()));
+    changed.replace(start, end - start, text);
+    lineEdit()->setText(changed);
+}
+
+void InstallAccessibleLineEdits() {
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleLineEdit);
+        qApp->installEventFilter(new EntryAfterFocusReport(qApp));
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace dorun::ui

@@ -1,0 +1,173 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "ui/controls/MonthCalendarAccessible.h"
+
+#include "household/DateModel.h"
+#include "ui/controls/MonthCalendar.h"
+
+#include <QWidget>
+
+#include <chrono>
+
+namespace dorun::ui {
+
+namespace {
+
+using namespace std::chrono;
+
+unsigned daysInMonthOf(TDateTime date) {
+    const year_month_day shown = DecodeDate(date);
+    return static_cast<unsigned>(year_month_day_last{shown.year() / shown.month() / last}.day());
+}
+
+// One day cell of the grid: its name is the full date of that day in the shown month.
+class DayCellAccessible : public QAccessibleInterface {
+  public:
+    DayCellAccessible(MonthCalendar *calendar, unsigned day) : calendar_(calendar), day_(day) {}
+
+    bool isValid() const override {
+        return calendar_ && day_ <= daysInMonthOf(calendar_->CalendarDate());
+    }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override {
+        return calendar_ ? calendar_->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *parent() const override {
+        return QAccessible::queryAccessibleInterface(calendar_);
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !isValid())
+            return {};
+        const year_month_day shown = DecodeDate(calendar_->CalendarDate());
+        const TDateTime date =
+            EncodeDate(static_cast<int>(shown.year()), static_cast<unsigned>(shown.month()), day_);
+        return QString::fromStdString(DateCaption(date));
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QRect rect() const override {
+        if (!isValid())
+            return {};
+        const QRect cell = calendar_->dayCellRect(day_);
+        return QRect(calendar_->mapToGlobal(cell.topLeft()), cell.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.selectable = true;
+        state.focusable = true;
+        const bool selected = isSelectedDay();
+        state.selected = selected;
+        state.focused = selected && calendar_->hasFocus();
+        if (!calendar_->isVisible())
+            state.invisible = true;
+        return state;
+    }
+
+  private:
+    bool isSelectedDay() const {
+        return static_cast<unsigned>(DecodeDate(calendar_->CalendarDate()).day()) == day_;
+    }
+
+    QPointer<MonthCalendar> calendar_;
+    unsigned day_;
+};
+
+MonthCalendarAccessible *accessibleOf(MonthCalendar *calendar) {
+    return dynamic_cast<MonthCalendarAccessible *>(QAccessible::queryAccessibleInterface(calendar));
+}
+
+void sendFocus(QAccessibleInterface *cell) {
+    QAccessibleEvent focus(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
+unsigned selectedDayOf(const MonthCalendar *calendar) {
+    return static_cast<unsigned>(DecodeDate(calendar->CalendarDate()).day());
+}
+
+} // namespace
+
+MonthCalendarAccessible::MonthCalendarAccessible(MonthCalendar *calendar)
+    : QAccessibleWidget(calendar, QAccessible::Table) {}
+
+MonthCalendarAccessible::~MonthCalendarAccessible() {
+    for (QAccessible::Id id : cellIds_)
+        if (id)
+            QAccessible::deleteAccessibleInterface(id);
+}
+
+MonthCalendar *MonthCalendarAccessible::calendar() const {
+    return static_cast<MonthCalendar *>(widget());
+}
+
+int MonthCalendarAccessible::childCount() const {
+    return static_cast<int>(daysInMonthOf(calendar()->CalendarDate()));
+}
+
+QAccessibleInterface *MonthCalendarAccessible::dayCell(unsigned day) const {
+    if (day < 1 || day > daysInMonthOf(calendar()->CalendarDate()))
+        return nullptr;
+    QAccessible::Id &id = cellIds_[day - 1];
+    if (!id)
+        id = QAccessible::registerAccessibleInterface(new DayCellAccessible(calendar(), day));
+    return QAccessible::accessibleInterface(id);
+}
+
+QAccessibleInterface *MonthCalendarAccessible::child(int index) const {
+    return index >= 0 ? dayCell(static_cast<unsigned>(index) + 1) : nullptr;
+}
+
+int MonthCalendarAccessible::indexOfChild(const QAccessibleInterface *child) const {
+    for (int day = 1; day <= childCount(); ++day)
+        if (cellIds_[day - 1] && QAccessible::accessibleInterface(cellIds_[day - 1]) == child)
+            return day - 1;
+    return -1;
+}
+
+QAccessibleInterface *MonthCalendarAccessible::childAt(int x, int y) const {
+    const QPoint local = calendar()->mapFromGlobal(QPoint(x, y));
+    for (int day = 1; day <= childCount(); ++day)
+        if (calendar()->dayCellRect(static_cast<unsigned>(day)).contains(local))
+            return dayCell(static_cast<unsigned>(day));
+    return nullptr;
+}
+
+QAccessibleInterface *MonthCalendarAccessible::focusChild() const {
+    return calendar()->hasFocus() ? dayCell(selectedDayOf(calendar())) : nullptr;
+}
+
+void ReportCalendarMove(MonthCalendar *calendar, bool monthChanged) {
+    if (!QAccessible::isActive())
+        return;
+    MonthCalendarAccessible *table = accessibleOf(calendar);
+    if (!table)
+        return;
+    if (monthChanged) {
+        for (int index = 0; index < table->childCount(); ++index) {
+            QAccessibleEvent renamed(table->child(index), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        }
+    }
+    if (calendar->hasFocus())
+        sendFocus(table->dayCell(selectedDayOf(calendar)));
+}
+
+void ReportSelectedDayFocus(MonthCalendar *calendar) {
+    if (!QAccessible::isActive() || !calendar->hasFocus())
+        return;
+    if (MonthCalendarAccessible *table = accessibleOf(calendar))
+        sendFocus(table->dayCell(selectedDayOf(calendar)));
+}
+
+} // namespace dorun::ui

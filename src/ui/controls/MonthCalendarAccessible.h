@@ -1,0 +1,49 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QPointer>
+
+#include <array>
+
+namespace dorun::ui {
+
+class MonthCalendar;
+
+// What assistive tools see of a MonthCalendar: a table with one cell per day of the shown
+// month, each named by its full date ("Mittwoch, 6. März 2024"), the calendar's date selected.
+// A plain widget would be a nameless filler, and a screen reader would hear nothing of a move.
+class MonthCalendarAccessible : public QAccessibleWidget {
+  public:
+    static constexpr int MaxDays = 31;
+
+    explicit MonthCalendarAccessible(MonthCalendar *calendar);
+    ~MonthCalendarAccessible() override;
+
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+    QAccessibleInterface *focusChild() const override;
+
+    // The cell of a day of the shown month, 1..31; null for a day the month does not have.
+    QAccessibleInterface *dayCell(unsigned day) const;
+
+  private:
+    MonthCalendar *calendar() const;
+
+    // Cells are made on first use and kept; each stands for a day number, so that its name
+    // follows the shown month.
+    mutable std::array<QAccessible::Id, MaxDays> cellIds_{};
+};
+
+// Called by the calendar when its date has moved: the day cells take the new month's names,
+// and while the calendar has the keyboard focus the focus goes to the new day's cell, so that
+// a screen reader says the new date.
+void ReportCalendarMove(MonthCalendar *calendar, bool monthChanged);
+// The focus to the selected day's cell, once the calendar itself has been reported focused.
+void ReportSelectedDayFocus(MonthCalendar *calendar);
+
+} // namespace dorun::ui
