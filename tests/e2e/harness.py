@@ -16,6 +16,7 @@ Run with /usr/bin/python3: it has pyatspi.
 
 import contextlib
 import ctypes
+import json
 import os
 import random
 import re
@@ -24,7 +25,9 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import threading
 import time
+import tty
 import unittest
 import uuid
 from pathlib import Path
@@ -621,6 +624,114 @@ def controls_at(controls, role, left, top, tolerance=2):
 
 def controls_named(controls, name, role=None):
     return [c for c in controls if c.name == name and (role is None or c.role == role)]
+
+
+# ----- a screen reader ----------------------------------------------------------------------
+
+
+class ScreenReader:
+    """The Orca screen reader on the desktop. Its debug log records every utterance, also
+    with no speech synthesizer behind it (none is used here): that log is what a blind user
+    would hear. Raises unittest.SkipTest where Orca is missing or cannot start."""
+
+    STARTED = "ORCA: Startup complete notification made"
+    # The utterance in quotes, then the voice it is said with: "'Fertig push button.'{...}".
+    UTTERANCE = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?[\[{]")
+
+    def __init__(self, desktop):
+        if shutil.which("orca") is None:
+            raise unittest.SkipTest("the screen reader Orca is not installed")
+        self.folder = desktop.folder / "orca"
+        home = self.folder / "home"
+        settings = self.folder / "settings"
+        for folder in (home, settings):
+            folder.mkdir(parents=True)
+        # No speech server: the utterances still go to the log. No braille, no sounds.
+        quiet = {"speechServerFactory": "", "enableBraille": False, "enableSound": False}
+        (settings / "user-settings.conf").write_text(json.dumps({
+            "general": quiet, "pronunciations": {}, "keybindings": {},
+            "profiles": {"default": {"profile": ["Default", "default"], **quiet}}}))
+        env = dict(desktop.env)
+        # Orca's own files and settings stay in this folder, away from the user's.
+        env["HOME"] = str(home)
+        # Orca writes its debug log in blocks to a file, but line by line to a terminal: the
+        # log goes to a pseudo-terminal, and a thread copies what comes out of it.
+        self.log_path = self.folder / "debug.log"
+        self.output_path = self.folder / "output.log"
+        self._lines = []
+        self._lock = threading.Lock()
+        terminal, log_end = os.openpty()
+        tty.setraw(log_end)
+        # Our own hold on the terminal's other end keeps it open until Orca has opened it.
+        self._terminal, self._log_end = terminal, log_end
+        self._copier = threading.Thread(target=self._copy_log, daemon=True)
+        self._copier.start()
+        with open(self.output_path, "wb") as output:
+            self.process = desktop.spawn(
+                ["orca", "--debug-file", os.ttyname(log_end), "-u", str(settings)], env=env,
+                stdout=output, stderr=subprocess.STDOUT)
+        try:
+            wait_until(lambda: self.STARTED in self.log(), "Orca to start", timeout=30,
+                       alive=self._check_alive)
+        except HarnessError as error:
+            self.close()
+            raise unittest.SkipTest(f"Orca cannot start here: {error}; its output: "
+                                    f"{self.output_path.read_text(errors='replace')[-2000:]}")
+
+    def _copy_log(self):
+        pending = b""
+        with open(self.log_path, "wb") as copy:
+            while True:
+                try:
+                    chunk = os.read(self._terminal, 65536)
+                except OSError:  # every hold on the other end is gone: Orca has ended
+                    break
+                if not chunk:
+                    break
+                copy.write(chunk)
+                copy.flush()
+                pending += chunk
+                *complete, pending = pending.split(b"\n")
+                with self._lock:
+                    self._lines.extend(line.decode(errors="replace") for line in complete)
+
+    def _check_alive(self, what):
+        if self.process.poll() is not None:
+            raise HarnessError(f"Orca ended ({self.process.returncode}) while waiting for {what}")
+
+    def log(self):
+        with self._lock:
+            return "\n".join(self._lines)
+
+    def spoken(self):
+        """Everything Orca has said so far, one utterance a line, in order."""
+        with self._lock:
+            lines = list(self._lines)
+        return [match.group(1) for match in map(self.UTTERANCE.search, lines) if match]
+
+    def wait_for(self, utterance, after=0, timeout=WAIT_SECONDS):
+        """Waits until Orca says exactly this, later than the first `after` utterances;
+        returns the number of utterances up to and including it."""
+
+        def said():
+            lines = self.spoken()
+            for index in range(after, len(lines)):
+                if lines[index] == utterance:
+                    return index + 1
+            return None
+
+        try:
+            return wait_until(said, f"Orca to say {utterance!r}", timeout, self._check_alive)
+        except HarnessError as error:
+            raise HarnessError(f"{error}; it said: {self.spoken()[after:]}") from None
+
+    def close(self):
+        stop_process(self.process)
+        with contextlib.suppress(OSError):
+            os.close(self._log_end)
+        self._copier.join(timeout=5)
+        with contextlib.suppress(OSError):
+            os.close(self._terminal)
 
 
 # ----- tests ------------------------------------------------------------------------------

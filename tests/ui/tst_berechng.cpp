@@ -52,6 +52,9 @@ void typeAndEnter(QLineEdit *field, const QString &text) {
 
 QLineEdit *countField(const QString &name) { return Form2->findChild<QLineEdit *>(name); }
 
+// What the window last told assistive tools through its notification; empty before that.
+QString announced() { return Form2->findChild<dorun::ui::Notification *>()->text(); }
+
 } // namespace
 
 class TestBerechng : public QObject {
@@ -290,6 +293,24 @@ class TestBerechng : public QObject {
         QCOMPARE(shown(),
                  (Shown{"Freitag, 19. Juni 1987", "Juni 1987", " 19.06.1987", " 10000", " -4579"}));
         QCOMPARE(Form2->Edit2Name2->text(), QStringLiteral(" 8943"));
+        QCOMPARE(announced(), QStringLiteral("Freitag, 19. Juni 1987"));
+    }
+
+    // A screen reader says the window's description after its title: which window this is,
+    // and the counts of the date as sentences. Each count field is named after its person.
+    void descriptionAndFieldNamesForScreenReaders() {
+        showCalculator();
+        QCOMPARE(Form2->accessibleDescription(),
+                 QStringLiteral("Datumsrechner. Wir sind dann 8830 Tage verheiratet. Anna ist dann "
+                                "23409 Tage alt. Bernd ist dann 22352 Tage alt."));
+        QCOMPARE(Form2->Edit2Name1->accessibleName(), QStringLiteral("Anna, Tage dann"));
+        QCOMPARE(Form2->Edit2Name2->accessibleName(), QStringLiteral("Bernd, Tage dann"));
+        QVERIFY(announced().isEmpty());
+        typeAndEnter(Form2->Edit2Name2, "10000");
+        QCOMPARE(
+            Form2->accessibleDescription(),
+            QStringLiteral("Datumsrechner. Wir sind dann -3522 Tage verheiratet. Anna ist dann "
+                           "11057 Tage alt. Bernd ist dann 10000 Tage alt."));
     }
 
     void typingWithoutEnterChangesNothing() {
@@ -378,6 +399,7 @@ class TestBerechng : public QObject {
         QTest::mouseClick(Form2->findChild<QPushButton *>(button), Qt::LeftButton);
         QCOMPARE(seen, captions);
         QCOMPARE(Form2->windowTitle(), captions.isEmpty() ? before : captions.last());
+        QCOMPARE(announced(), Form2->windowTitle());
         QVERIFY(errors().isEmpty());
         if (!captions.isEmpty()) {
             const auto date = Form2->Calendar1->CalendarDate();
@@ -403,6 +425,7 @@ class TestBerechng : public QObject {
         QTest::mouseClick(Form2->findChild<QPushButton *>(button), Qt::LeftButton);
         QCOMPARE(errors(), QStringList{"Ungültiges Argument für Datumskodierung."});
         QCOMPARE(shown(), before);
+        QVERIFY(announced().isEmpty());
     }
 
     void clickingTheSelectedDayKeepsTypedCounts() {
@@ -469,6 +492,7 @@ class TestBerechng : public QObject {
         Form2->MaskEdit1->setMaskedText(typed);
         pressEnter(Form2->MaskEdit1);
         QCOMPARE(Form2->MaskEdit1->maskedText(), date);
+        QCOMPARE(announced(), Form2->windowTitle());
         QCOMPARE(Form2->windowTitle().section(", ", 1),
                  QString::fromStdString(
                      dorun::FormatDateTime("d. mmmm yyyy", Form2->Calendar1->CalendarDate())));
@@ -496,6 +520,7 @@ class TestBerechng : public QObject {
         Form2->MaskEdit1->setMaskedText(" 31.02.2024");
         pressEnter(Form2->MaskEdit1);
         QCOMPARE(errors(), QStringList{"' 31.02.2024' ist kein gültiges Datum."});
+        QVERIFY(announced().isEmpty());
         QCOMPARE(shown(), (Shown{before.caption, before.panel, " 31.02.2024", before.person1,
                                  before.married}));
         QCOMPARE(Form2->Calendar1->CalendarDate(), 45356.0);
@@ -508,6 +533,7 @@ class TestBerechng : public QObject {
         QTest::mouseClick(Form2->BtnHeute, Qt::LeftButton);
         QCOMPARE(shown(),
                  (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", " 23409", " 8830"}));
+        QCOMPARE(announced(), QStringLiteral("Dienstag, 5. März 2024"));
 
         setCalendar(2020, 12, 24);
         QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);

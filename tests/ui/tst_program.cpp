@@ -183,6 +183,10 @@ void TestProgram::namesOfPersonsOneAndThree() {
     QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
     // Counts of hidden rows are written as well: days since 30 December 1899.
     QCOMPARE(Form1->TageName2->text(), QString("45356"));
+    // What a screen reader says after the title: the shown rows as sentences.
+    QCOMPARE(Form1->accessibleDescription(),
+             QString("Wir sind heute 8830 Tage verheiratet. Anna ist heute 23409 Tage alt. "
+                     "Bernd ist heute 22514 Tage alt."));
 }
 
 void TestProgram::namesAppliedAgain() {

@@ -7,6 +7,7 @@
 #include "household/Errors.h"
 #include "ui/ErrorGuard.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -74,6 +75,59 @@ class TestMonthCalendar : public QObject {
         QCOMPARE(calendar.CalendarDate(), 45356.0);
         QVERIFY(calendar.focusPolicy() & Qt::TabFocus);
         QVERIFY(!calendar.accessibleName().isEmpty());
+    }
+
+    // Assistive tools see a table of the shown month's days, each named by its full date, the
+    // calendar's date selected; the cells follow the month.
+    void daysAreAccessibleCells() {
+        auto calendar = calendarOn(EncodeDate(2024, 3, 5));
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(calendar.get());
+        QCOMPARE(table->role(), QAccessible::Table);
+        QCOMPARE(table->childCount(), 31);
+        QAccessibleInterface *sixth = table->child(5);
+        QCOMPARE(sixth->role(), QAccessible::Cell);
+        QCOMPARE(sixth->text(QAccessible::Name), QStringLiteral("Mittwoch, 6. März 2024"));
+        QCOMPARE(sixth->parent(), table);
+        QCOMPARE(table->indexOfChild(sixth), 5);
+        QStringList selected;
+        for (int i = 0; i < table->childCount(); ++i)
+            if (table->child(i)->state().selected)
+                selected << table->child(i)->text(QAccessible::Name);
+        QCOMPARE(selected, QStringList{"Dienstag, 5. März 2024"});
+        const QPoint centre = calendar->mapToGlobal(calendar->dayCellRect(6).center());
+        QCOMPARE(table->childAt(centre.x(), centre.y()), sixth);
+        QCOMPARE(sixth->rect().center(), centre);
+
+        calendar->setCalendarDate(EncodeDate(2024, 2, 6));
+        QCOMPARE(table->childCount(), 29);
+        QCOMPARE(sixth->text(QAccessible::Name), QStringLiteral("Dienstag, 6. Februar 2024"));
+        QVERIFY(sixth->state().selected);
+        QVERIFY(!table->child(4)->state().selected);
+    }
+
+    // While the calendar has the keyboard focus, the selected day's cell has it, also after a
+    // move: the cell a screen reader is told about. (That it is told, the end-to-end test with
+    // a screen reader shows: events reach assistive tools only on a real desktop.)
+    void selectedDayHasTheFocus() {
+        auto calendar = calendarOn(EncodeDate(2024, 3, 5));
+        QAccessibleInterface *table = QAccessible::queryAccessibleInterface(calendar.get());
+        QCOMPARE(table->focusChild(), nullptr);
+        calendar->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(calendar.get()));
+        calendar->setFocus(Qt::TabFocusReason);
+        QCOMPARE(table->focusChild(), table->child(4));
+        QVERIFY(table->child(4)->state().focused);
+
+        QTest::keyClick(calendar.get(), Qt::Key_Right);
+        calendar->NextYear();
+        QCOMPARE(table->focusChild()->text(QAccessible::Name),
+                 QStringLiteral("Donnerstag, 6. März 2025"));
+        QVERIFY(!table->child(4)->state().focused);
+
+        calendar->clearFocus();
+        QCOMPARE(table->focusChild(), nullptr);
+        QVERIFY(!table->child(5)->state().focused);
+        QVERIFY(table->child(5)->state().selected);
     }
 
     void everyWriteRaisesTheChangeAtOnceWithTheCalendarAsSender() {
