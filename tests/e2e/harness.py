@@ -182,6 +182,7 @@ class Desktop:
             self._start_x_server()
             self.env["DISPLAY"] = f":{self.display}"
             self._start_window_manager()
+            self._settle_keyboard()
             self._start_session_bus()
         except BaseException:
             self.close()
@@ -261,6 +262,13 @@ class Desktop:
                                               check=False),
             "openbox to manage the screen", alive=alive,
         )
+
+    def _settle_keyboard(self):
+        # The first synthetic key on a new X server switches the keyboard's source to the test
+        # device, which tells every client of a new keymap; openbox then grabs its keys anew
+        # and may miss a key sent meanwhile (alt+F4 was lost in about one run of fifteen, and
+        # never after a key like this one). One harmless key first, before any program runs.
+        self.run(["xdotool", "key", "shift"])
 
     def _start_session_bus(self):
         bus = self.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
