@@ -51,8 +51,11 @@ void DiscardWindows() {
 
 QIcon ProgramIcon() {
     registerPictures();
-    // Drawn by Qt's SVG icon engine at the sizes asked for, when they are asked for.
-    return QIcon(QStringLiteral(":/pictures/dorun.svg"));
+    // The sizes of the window icon, drawn at build time.
+    QIcon icon;
+    for (int size : {16, 32, 64, 128})
+        icon.addPixmap(SvgPixmap(QStringLiteral(":/pictures/dorun.svg"), QSize(size, size), 1.0));
+    return icon;
 }
 
 void PreferX11Platform() {

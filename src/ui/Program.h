@@ -23,7 +23,7 @@ void ShowMainWindow();
 // Destroys the four windows (the end of the program, and between tests).
 void DiscardWindows();
 
-// The program's icon, drawn from its SVG at the usual sizes.
+// The program's icon at the sizes of a window icon: 16, 32, 64 and 128 pixels.
 QIcon ProgramIcon();
 
 // Before the application object exists: in a Wayland session with XWayland, asks Qt for its

@@ -3,15 +3,45 @@
 
 #include "ui/controls/BitBtn.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QSvgRenderer>
 
+#include <cstring>
+
 namespace dorun::ui {
+
+namespace {
+
+// The picture drawn at build time for this size and ratio, if there is one: beside name.svg,
+// the bare premultiplied pixels in name-WxH.argb32, and in name-WxH@2x.argb32 for twice the
+// size.
+QPixmap prerenderedPixmap(const QString &svgPath, QSize size, qreal devicePixelRatio) {
+    if (!svgPath.endsWith(QLatin1String(".svg")) ||
+        (devicePixelRatio != 1 && devicePixelRatio != 2))
+        return {};
+    const QResource pixels(svgPath.chopped(4) + QStringLiteral("-%1x%2%3.argb32")
+                                                    .arg(size.width())
+                                                    .arg(size.height())
+                                                    .arg(devicePixelRatio == 2 ? "@2x" : ""));
+    const QSize pixelSize = size * devicePixelRatio;
+    const qint64 bytes = qint64(pixelSize.width()) * pixelSize.height() * 4;
+    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
+        pixels.size() != bytes)
+        return {};
+    QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
+    std::memcpy(image.bits(), pixels.data(), std::size_t(bytes));
+    image.setDevicePixelRatio(devicePixelRatio);
+    return QPixmap::fromImage(std::move(image));
+}
+
+} // namespace
 
 QPixmap SvgPixmap(const QString &svgPath, QSize size, qreal devicePixelRatio) {
     // Buttons draw their pictures on every paint; each picture is rendered only once.
@@ -23,6 +53,11 @@ QPixmap SvgPixmap(const QString &svgPath, QSize size, qreal devicePixelRatio) {
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
+    pixmap = prerenderedPixmap(svgPath, size, devicePixelRatio);
+    if (!pixmap.isNull()) {
+        QPixmapCache::insert(key, pixmap);
+        return pixmap;
+    }
     QSvgRenderer renderer(svgPath);
     if (!renderer.isValid() || size.isEmpty())
         return {};
