@@ -40,7 +40,8 @@ class ProfileFile {
     // Throws EWriteError "Kann nicht nach <displayName> schreiben" when the save cannot be
     // done: the file is write-protected or cannot be read whole, another save holds the lock
     // longer than LockWait, or the system refuses a step. What edit throws goes to the
-    // caller. Either way the file is then left as it was.
+    // caller. Either way the file is then left as it was (unless only the flush of the folder
+    // failed after the new file took its place; see ReplaceFile).
     void Update(const std::function<void(ProfileText &)> &edit);
     void WriteString(std::string_view section, std::string_view key, std::string_view value);
     void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);

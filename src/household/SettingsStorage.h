@@ -50,7 +50,8 @@ bool CreateFolders(const std::filesystem::path &folder);
 // for a new file (it holds names and birth dates); it is never readable by more users than
 // that, not even while it is written. Temporary files that crashed saves left beside the
 // target are removed. Returns false when any step fails: the old file is then untouched and
-// nothing is left beside it.
+// nothing is left beside it, except when only the last step, flushing the folder, fails: the
+// new file is then in place but might not survive a power loss.
 bool ReplaceFile(const std::filesystem::path &target, std::string_view bytes,
                  const std::optional<FileAttributes> &kept);
 
