@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QKeyEvent>
-#include <QPalette>
 
 #include <algorithm>
 #include <array>
@@ -86,11 +85,6 @@ std::optional<QChar> typedCharacter(const QKeyEvent &key) {
 TForm2::TForm2(QWidget *parent) : Form(parent), dateNotification_(new Notification(this)) {
     setupUi(this);
     setupForm();
-
-    // The month panel wears the colour of an active window's title bar.
-    QPalette palette = PanelDatum->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Active, QPalette::Highlight));
-    PanelDatum->setPalette(palette);
 
     // Direct, and not through the guard: the refresh runs nested inside every write of the
     // calendar's date, and a failure in it ends the guarded handler that wrote the date.

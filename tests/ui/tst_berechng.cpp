@@ -188,11 +188,11 @@ class TestBerechng : public QObject {
         QCOMPARE(control->toolTip(), hint);
     }
 
-    // White, centred text on the colour of an active title bar, also while the window is
-    // inactive.
+    // White, centred text on the navy of an active title bar (fixed, as its white is, so that
+    // it stays readable in any colour scheme), also while the window is inactive.
     void monthPanelWhiteOnTheTitleBarColour() {
         const QLabel *panel = Form2->PanelDatum;
-        const QColor titleBar = panel->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor titleBar(0, 0, 128);
         for (auto group : {QPalette::Active, QPalette::Inactive}) {
             QCOMPARE(panel->palette().color(group, QPalette::WindowText), QColor(Qt::white));
             QCOMPARE(panel->palette().color(group, QPalette::Window), titleBar);

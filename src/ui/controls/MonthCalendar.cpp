@@ -12,7 +12,9 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace dorun::ui {
 
@@ -30,6 +32,31 @@ unsigned dayOf(const year_month_day &date) { return static_cast<unsigned>(date.d
 
 unsigned lastDayOf(int y, unsigned m) {
     return static_cast<unsigned>(year_month_day_last{year{y} / month{m} / last}.day());
+}
+
+// WCAG 2 relative luminance and contrast ratio of two colours.
+double luminance(const QColor &colour) {
+    const auto linear = [](double value) {
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The scheme's text colour for a highlight, unless it is hard to read there (below 4.5:1, as
+// some schemes pair it): then black or white, whichever stands out more.
+QColor readableOn(const QColor &background, const QColor &preferred) {
+    if (contrast(preferred, background) >= 4.5)
+        return preferred;
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(black, background) >= contrast(white, background) ? black : white;
 }
 
 QAccessibleInterface *accessibleCalendar(const QString &, QObject *object) {
@@ -236,7 +263,9 @@ void MonthCalendar::paintEvent(QPaintEvent *) {
         const bool isSelected = day == selectedDay();
         if (isSelected)
             painter.fillRect(cell.adjusted(1, 1, 0, 0), colours.color(QPalette::Highlight));
-        painter.setPen(colours.color(isSelected ? QPalette::HighlightedText : QPalette::Text));
+        painter.setPen(isSelected ? readableOn(colours.color(QPalette::Highlight),
+                                               colours.color(QPalette::HighlightedText))
+                                  : colours.color(QPalette::Text));
         painter.drawText(cell, Qt::AlignCenter, QString::number(day));
         if (isSelected && hasFocus()) {
             QStyleOptionFocusRect option;

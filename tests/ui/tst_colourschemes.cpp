@@ -1,0 +1,229 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Every text of every window stays readable in a light and in a dark colour scheme: each
+// window is drawn as it shows, and the text pixels of each label, field and calendar cell are
+// measured against their background (WCAG 2 contrast: at least 4.5:1, or 3:1 for large text).
+#include "TestSupport.h"
+#include "household/Settings.h"
+#include "ui/Berechng.h"
+#include "ui/Einstell.h"
+#include "ui/Info.h"
+#include "ui/Main.h"
+#include "ui/Program.h"
+#include "ui/controls/MonthCalendar.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+using namespace dorun::ui;
+
+namespace {
+
+// A dark scheme as desktops ship them (the colours of KDE's Breeze Dark).
+QPalette darkPalette() {
+    QPalette dark;
+    const auto set = [&](QPalette::ColorRole role, QColor colour, QColor disabled) {
+        dark.setColor(role, colour);
+        dark.setColor(QPalette::Disabled, role, disabled);
+    };
+    set(QPalette::Window, QColor(32, 35, 38), QColor(32, 35, 38));
+    set(QPalette::WindowText, QColor(252, 252, 252), QColor(110, 113, 116));
+    set(QPalette::Base, QColor(20, 22, 24), QColor(20, 22, 24));
+    set(QPalette::AlternateBase, QColor(29, 31, 34), QColor(29, 31, 34));
+    set(QPalette::Text, QColor(252, 252, 252), QColor(101, 104, 106));
+    set(QPalette::Button, QColor(41, 44, 48), QColor(38, 41, 45));
+    set(QPalette::ButtonText, QColor(252, 252, 252), QColor(110, 113, 116));
+    set(QPalette::Highlight, QColor(61, 174, 233), QColor(40, 44, 48));
+    set(QPalette::HighlightedText, QColor(252, 252, 252), QColor(110, 113, 116));
+    set(QPalette::ToolTipBase, QColor(41, 44, 48), QColor(41, 44, 48));
+    set(QPalette::ToolTipText, QColor(252, 252, 252), QColor(252, 252, 252));
+    set(QPalette::Light, QColor(64, 70, 76), QColor(64, 70, 76));
+    set(QPalette::Mid, QColor(65, 70, 76), QColor(65, 70, 76));
+    set(QPalette::Dark, QColor(16, 17, 19), QColor(16, 17, 19));
+    set(QPalette::Shadow, QColor(0, 0, 0), QColor(0, 0, 0));
+    set(QPalette::PlaceholderText, QColor(161, 169, 177), QColor(161, 169, 177));
+    return dark;
+}
+
+double luminance(QColor colour) {
+    const auto channel = [](double value) {
+        value /= 255.0;
+        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) +
+           0.0722 * channel(colour.blue());
+}
+
+double contrast(QColor a, QColor b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// What was measured of one text: its background (the commonest colour of the area) and the
+// text pixel that stands out most against it (anti-aliasing only lowers the others).
+struct Measured {
+    QColor background;
+    QColor text;
+    double ratio = 0;
+};
+
+Measured measure(const QImage &picture, QRect area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[picture.pixel(x, y) & RGB_MASK];
+    const QRgb background =
+        std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) {
+            return a.second < b.second;
+        })->first;
+    Measured measured{QColor(background), QColor(background), 1.0};
+    for (const auto &[rgb, count] : counts) {
+        if (const double ratio = contrast(QColor(rgb), QColor(background)); ratio > measured.ratio)
+            measured = {QColor(background), QColor(rgb), ratio};
+    }
+    return measured;
+}
+
+// WCAG 2: large text is at least 18 points, or 14 points bold (24 or 18.7 pixels).
+double requiredRatio(const QFont &font) {
+    const int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const bool large = pixels >= 24 || (font.bold() && pixels * 3 >= 56);
+    return large ? 3.0 : 4.5;
+}
+
+// One text to measure: what it is, where it lies in the window's picture, how big it is.
+struct TextArea {
+    QString what;
+    QRect area;
+    QFont font;
+};
+
+QRect inWindow(const QWidget *control, QRect local) {
+    return QRect(control->mapTo(control->window(), local.topLeft()), local.size());
+}
+
+std::vector<TextArea> textsOf(QWidget *window) {
+    std::vector<TextArea> texts;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (!control->isVisible())
+            continue;
+        const QString name = control->objectName();
+        if (auto *label = qobject_cast<QLabel *>(control); label && !label->text().isEmpty())
+            texts.push_back({name, inWindow(label, label->rect()), label->font()});
+        else if (auto *field = qobject_cast<QLineEdit *>(control))
+            // Inside the frame: the frame's own lines are no text.
+            texts.push_back({name, inWindow(field, field->contentsRect().adjusted(2, 2, -2, -2)),
+                             field->font()});
+        else if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
+            texts.push_back(
+                {name, inWindow(memo->viewport(), memo->viewport()->rect()), memo->font()});
+        else if (auto *calendar = qobject_cast<MonthCalendar *>(control)) {
+            // A heading, a plain day and the selected day, each inside its grid lines.
+            const QDate shown = QDate(2024, 3, 5);
+            const unsigned plain = shown.day() == 1 ? 2 : 1;
+            texts.push_back({name + " heading",
+                             inWindow(calendar, calendar->cellRect(0, 0).adjusted(1, 1, -1, -1)),
+                             calendar->font()});
+            texts.push_back(
+                {name + " day",
+                 inWindow(calendar, calendar->dayCellRect(plain).adjusted(2, 2, -1, -1)),
+                 calendar->font()});
+            texts.push_back(
+                {name + " selected day",
+                 inWindow(calendar, calendar->dayCellRect(static_cast<unsigned>(shown.day()))
+                                        .adjusted(3, 3, -2, -2)),
+                 calendar->font()});
+        }
+    }
+    return texts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QPalette)
+
+class TestColourSchemes : public QObject {
+    Q_OBJECT
+
+    dorun::testing::FixedToday today{2024, 3, 5};
+    dorun::testing::RecordingMessageBoxes boxes;
+    QTemporaryDir folder;
+
+    // Draws the window as shown and checks each of its texts; the failures are listed whole.
+    void checkTexts(QWidget *window) {
+        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QStringList unreadable;
+        for (const TextArea &text : textsOf(window)) {
+            const Measured measured = measure(picture, text.area);
+            const double required = requiredRatio(text.font);
+            if (measured.ratio < required)
+                unreadable << QStringLiteral("%1: %2 on %3, %4:1 (needs %5:1)")
+                                  .arg(text.what, measured.text.name(), measured.background.name())
+                                  .arg(measured.ratio, 0, 'f', 2)
+                                  .arg(required);
+        }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+    }
+
+    void show(Form *window) {
+        window->ShowForm();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        dorun::SettingsValues values;
+        values.names = {"Anna", "Bernd", "Carl", "Dora"};
+        values.birthDates = {"01.02.1960", "24.12.1962", "24.12.2020", "05.05.2005"};
+        values.weddingDate = "01.01.2000";
+        values.leadDays = "0";
+        dorun::WriteSettings(folder.filePath("DORUN.INI").toStdString(), values);
+        SetProgramEndHandler([] {});
+    }
+
+    void everyTextReadable_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::newRow("light") << QApplication::style()->standardPalette();
+        QTest::newRow("dark") << darkPalette();
+    }
+
+    void everyTextReadable() {
+        QFETCH(QPalette, palette);
+        QApplication::setPalette(palette);
+        CreateWindows(boxes, folder.filePath("DORUN.INI").toStdString());
+
+        show(Form1);
+        // The married count in both colours of its blinking.
+        checkTexts(Form1);
+        Form1->Timer1Timer();
+        checkTexts(Form1);
+
+        Form1->hide();
+        show(Form2);
+        checkTexts(Form2);
+        show(Form3);
+        checkTexts(Form3);
+        Form2->hide();
+        Form3->hide();
+        show(InfoBox);
+        checkTexts(InfoBox);
+
+        DiscardWindows();
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    }
+};
+
+QTEST_MAIN(TestColourSchemes)
+#include "tst_colourschemes.moc"
