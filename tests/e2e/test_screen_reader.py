@@ -58,5 +58,11 @@ class ScreenReaderTest(ProgramTestCase):
             self.assertEqual(heard, name + 1, "the count comes right after the field's name")
             run.type_text(calculator, "10000")
             run.key(calculator, "Return")
-            reader.wait_for("notification Freitag, 19. Juni 1987.", heard)
+            heard = reader.wait_for("notification Freitag, 19. Juni 1987.", heard)
             self.assertEqual(reader.spoken().count(" 23417 selected."), 1, "said once")
+
+            # On to the date field (past Bernd's count): its name and the whole date.
+            run.key(calculator, "Tab", "Tab")
+            name = reader.wait_for("Gezieltes Datum text.", heard)
+            heard = reader.wait_for(" 19.06.1987.", name)
+            self.assertEqual(heard, name + 1, "the date comes right after the field's name")
