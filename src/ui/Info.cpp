@@ -80,10 +80,12 @@ TInfoBox::TInfoBox(QWidget *parent) : Form(parent) {
 }
 
 void TInfoBox::FormCreate() {
-    Memo1->clear();
+    // The whole text at once: the memo lays out its lines a single time.
+    QStringList lines;
     for (const char *line : InfoText) {
-        Memo1->appendPlainText(QString::fromUtf8(line));
+        lines << QString::fromUtf8(line);
     }
+    Memo1->setPlainText(lines.join(QLatin1Char('\n')));
     // The text is read from its beginning.
     Memo1->moveCursor(QTextCursor::Start);
 }
