@@ -38,6 +38,14 @@ year_month_day today() {
 
 constexpr std::array<const char *, 7> WeekdayNames = {
     "Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+constexpr std::array<const char *, 7> ShortWeekdayNames = {"So", "Mo", "Di", "Mi",
+                                                           "Do", "Fr", "Sa"};
+
+std::string nameOfDay(const std::array<const char *, 7> &names, int dayOfWeek) {
+    if (dayOfWeek < 1 || dayOfWeek > 7)
+        return {};
+    return names[static_cast<std::size_t>(dayOfWeek - 1)];
+}
 
 constexpr std::array<const char *, 12> MonthNames = {
     "Januar", "Februar", "März",      "April",   "Mai",      "Juni",
@@ -166,6 +174,8 @@ bool IsValidDate(int y, unsigned m, unsigned d) {
            year_month_day{year{y}, month{m}, day{d}}.ok();
 }
 
+bool IsInDateRange(TDateTime date) { return date >= MinDateTime && date < MaxDateTime + 1; }
+
 TDateTime EncodeDate(int y, unsigned m, unsigned d) {
     if (!IsValidDate(y, m, d))
         throw EConvertError(DateEncodingError);
@@ -192,11 +202,9 @@ int DayOfWeek(TDateTime date) {
     return static_cast<int>(weekday{ToSysDays(date)}.c_encoding()) + 1;
 }
 
-std::string WeekdayNameOfDay(int dayOfWeek) {
-    if (dayOfWeek < 1 || dayOfWeek > 7)
-        return {};
-    return WeekdayNames[static_cast<std::size_t>(dayOfWeek - 1)];
-}
+std::string WeekdayNameOfDay(int dayOfWeek) { return nameOfDay(WeekdayNames, dayOfWeek); }
+
+std::string ShortWeekdayNameOfDay(int dayOfWeek) { return nameOfDay(ShortWeekdayNames, dayOfWeek); }
 
 std::string WeekdayName(TDateTime date) { return WeekdayNameOfDay(DayOfWeek(date)); }
 
@@ -232,14 +240,9 @@ std::string FormatDateTime(std::string_view pattern, TDateTime date) {
         if (letter == 'd') {
             text += padded(d, run >= 2 ? 2 : 1);
         } else if (letter == 'm') {
-            if (run >= 4)
-                text += LongMonthName(m);
-            else if (run == 3)
-                text += LongMonthName(m).substr(0, 3);
-            else
-                text += padded(static_cast<int>(m), static_cast<int>(run));
+            text += run >= 4 ? LongMonthName(m) : padded(static_cast<int>(m), 2);
         } else {
-            text += run <= 2 ? padded(y % 100, 2) : padded(y, 4);
+            text += padded(y, 4);
         }
     }
     return text;

@@ -18,6 +18,10 @@ inline constexpr TDateTime MaxDateTime = 2958465.0; // 31 December 9999
 
 inline constexpr const char *DateEncodingError = "Ungültiges Argument für Datumskodierung";
 
+// Whether the date's day lies in 0001-01-01 .. 9999-12-31, the range of every date the
+// program shows.
+bool IsInDateRange(TDateTime date);
+
 // The day number of a calendar date; throws EConvertError(DateEncodingError) for a date
 // that does not exist or lies outside 0001-01-01 .. 9999-12-31.
 TDateTime EncodeDate(int year, unsigned month, unsigned day);
@@ -38,12 +42,15 @@ int CurrentYear();
 int DayOfWeek(TDateTime date);
 // "Sonntag" .. "Samstag"; the empty text for a day number outside 1..7.
 std::string WeekdayNameOfDay(int dayOfWeek);
+// "So" .. "Sa", the abbreviations of the German regional settings; likewise.
+std::string ShortWeekdayNameOfDay(int dayOfWeek);
 std::string WeekdayName(TDateTime date);
 // The German month name, 1 = "Januar".
 std::string LongMonthName(unsigned month);
 
-// Formats with the letters d, dd, m, mm, mmm, mmmm, yy, yyyy; everything else is literal.
-// The program uses "d. mmmm yyyy", "mmmm yyyy" and "dd.mm.yyyy".
+// Formats with the letters d (day), dd (day in two digits), mm (month in two digits), mmmm
+// (month name) and yyyy (year in four digits); everything else is literal. The program uses
+// "d. mmmm yyyy", "mmmm yyyy" and "dd.mm.yyyy".
 std::string FormatDateTime(std::string_view pattern, TDateTime date);
 
 // The field order of StrToDate follows the first of d, m, y in this format.

@@ -33,9 +33,4 @@ std::string DaysOnDateText(TDateTime reference, TDateTime date) {
     return IntToStr(DayCount(reference, date));
 }
 
-std::string ShiftedDaysText(std::int32_t n, TDateTime own, TDateTime other) {
-    const double shifted = static_cast<double>(n) + own;
-    return IntToStr(truncateToInt32(shifted - other));
-}
-
 } // namespace dorun

@@ -16,7 +16,5 @@ std::int32_t DayCount(TDateTime reference, TDateTime date);
 std::string DaysSinceText(TDateTime date);
 // Decimal text of DayCount(reference, date).
 std::string DaysOnDateText(TDateTime reference, TDateTime date);
-// Decimal text of n + own - other, in this order; throws EInvalidOp outside 32 bits.
-std::string ShiftedDaysText(std::int32_t n, TDateTime own, TDateTime other);
 
 } // namespace dorun

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "household/ProfileText.h"
+#include "household/SettingsFileName.h"
 
 #include <chrono>
 #include <cstdint>
@@ -24,7 +25,7 @@ class ProfileFile {
     static constexpr std::chrono::milliseconds LockWait{2000};
 
     // displayName is how failure messages name the file.
-    explicit ProfileFile(std::filesystem::path path, std::string displayName = "DORUN.INI");
+    explicit ProfileFile(std::filesystem::path path, std::string displayName = SettingsFileName);
 
     // The file's text as it is now; empty when the file is missing or cannot be read.
     ProfileText Load() const;

@@ -14,13 +14,11 @@
 #include "ui/ErrorGuard.h"
 #include "ui/Info.h"
 #include "ui/Main.h"
+#include "ui/SettingsLocation.h"
 
-#include <QDir>
 #include <QKeyEvent>
 
-#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <optional>
 
 namespace dorun::ui {
@@ -29,46 +27,45 @@ TForm2 *Form2 = nullptr;
 
 namespace {
 
-std::filesystem::path settingsFile;
-
 // A count field and the date in Haushalt its count belongs to.
 struct CountField {
     QLineEdit *field;
-    TDateTime THaushalt::*date;
+    TDateTime date;
 };
 
-// The five count fields in the order the refresh writes them.
-std::array<CountField, 5> countFields(const TForm2 &form) {
-    return {{{form.Edit2Name1, &THaushalt::Datum1},
-             {form.Edit2Name2, &THaushalt::Datum2},
-             {form.Edit2Name3, &THaushalt::Datum3},
-             {form.Edit2Name4, &THaushalt::Datum4},
-             {form.Edit2Hochzeit, &THaushalt::HochDatum}}};
+// The five count fields in the order the refresh writes them: the persons', then the
+// marriage's.
+std::array<CountField, PersonCount + 1> countFields(const TForm2 &form) {
+    std::array<CountField, PersonCount + 1> fields;
+    const PersonRows<QLineEdit> rows = form.personRows();
+    for (int person = 1; person <= PersonCount; ++person)
+        fields[person - 1] = {rows[person - 1].count, PersonBirthDate(Haushalt, person)};
+    fields[PersonCount] = {form.Edit2Hochzeit, Haushalt.HochDatum};
+    return fields;
 }
 
-// A typed count's row: its own field and date, and the other four fields in the order they
-// get their counts before the calendar moves.
-struct CountRow {
-    CountField own;
-    std::array<CountField, 4> others;
-};
-
-CountRow rowOf(const TForm2 &form, const QObject *sender) {
-    const auto f = countFields(form);
-    if (sender == form.Edit2Name1)
-        return {f[0], {f[2], f[1], f[3], f[4]}};
-    if (sender == form.Edit2Name2)
-        return {f[1], {f[0], f[2], f[3], f[4]}};
-    if (sender == form.Edit2Name3)
-        return {f[2], {f[0], f[1], f[3], f[4]}};
-    if (sender == form.Edit2Name4)
-        return {f[3], {f[0], f[1], f[2], f[4]}};
-    return {f[4], {f[0], f[1], f[2], f[3]}};
+// The count field an object is, if it is one.
+std::optional<CountField> countFieldOf(const TForm2 &form, const QObject *object) {
+    for (const CountField &count : countFields(form))
+        if (count.field == object)
+            return count;
+    return std::nullopt;
 }
 
 QString qText(const std::string &text) { return QString::fromStdString(text); }
 
 constexpr QChar Enter = QChar(13);
+
+// Writes each person's name with the window's words after it and hides the rows of absent
+// persons.
+template <class CountControl>
+void applyNamesTo(const PersonRows<CountControl> &rows, const char *words) {
+    for (int person = 1; person <= PersonCount; ++person) {
+        const std::string &name = PersonName(Haushalt, person);
+        rows[person - 1].name->setText(QString::fromStdString(name) + QLatin1String(words));
+        rows[person - 1].setShown(!name.empty());
+    }
+}
 
 // The character a key press types, as the key-typed handlers see it: Enter as character 13,
 // nothing for a key that types no character.
@@ -119,17 +116,11 @@ TForm2::TForm2(QWidget *parent) : Form(parent), dateNotification_(new Notificati
     Fertig->setFocus();
 }
 
-PersonRowControls TForm2::PersonRow(int person) const {
-    switch (person) {
-    case 1:
-        return {Label2Name1, Edit2Name1, Label2Tage1};
-    case 2:
-        return {Label2Name2, Edit2Name2, Label2Tage2};
-    case 3:
-        return {Label2Name3, Edit2Name3, Label2Tage3};
-    default:
-        return {Label2Name4, Edit2Name4, Label2Tage4};
-    }
+PersonRows<QLineEdit> TForm2::personRows() const {
+    return {{{Label2Name1, Edit2Name1, Label2Tage1},
+             {Label2Name2, Edit2Name2, Label2Tage2},
+             {Label2Name3, Edit2Name3, Label2Tage3},
+             {Label2Name4, Edit2Name4, Label2Tage4}}};
 }
 
 void TForm2::FormCreate() {
@@ -146,19 +137,17 @@ void TForm2::Calendar1Change(QObject *Sender) {
     if (Sender == Calendar1)
         for (const CountField &count : countFields(*this))
             count.field->setText(
-                qText(" " + DaysOnDateText(Calendar1->CalendarDate(), Haushalt.*count.date)));
+                qText(" " + DaysOnDateText(Calendar1->CalendarDate(), count.date)));
     describeCounts();
 }
 
 void TForm2::describeCounts() {
     // A screen reader says the description after the title: which window this is, and what
     // it shows for the date.
-    setAccessibleDescription(QStringLiteral("Datumsrechner. ") +
-                             CountSentences({{Label4, Edit2Hochzeit, Label8},
-                                             PersonRow(1),
-                                             PersonRow(2),
-                                             PersonRow(3),
-                                             PersonRow(4)}));
+    const PersonRows<QLineEdit> rows = personRows();
+    setAccessibleDescription(
+        QStringLiteral("Datumsrechner. ") +
+        CountSentences({{Label4, Edit2Hochzeit, Label8}, rows[0], rows[1], rows[2], rows[3]}));
 }
 
 void TForm2::FormActivate() { BtnHeuteClick(this); }
@@ -177,21 +166,18 @@ void TForm2::BtnJahrMinusClick() { Calendar1->PrevYear(); }
 void TForm2::BtnJahrPlusClick() { Calendar1->NextYear(); }
 
 void TForm2::CheckEdit(QObject *Sender, QChar Key) {
-    if (Key != Enter)
+    const std::optional<CountField> own = countFieldOf(*this, Sender);
+    if (Key != Enter || !own)
         return;
-    const CountRow row = rowOf(*this, Sender);
-    const std::string typed = row.own.field->text().toStdString();
+    const std::string typed = own->field->text().toStdString();
     const std::optional<std::int32_t> count = Val(typed);
     if (!count)
         throw NotAnIntegerError(typed);
-    const std::int32_t n = *count;
-    const TDateTime own = Haushalt.*row.own.date;
     // The calendar holds only dates of 0001-9999: a count beyond them changes nothing.
-    const TDateTime target = n + own;
-    if (!(target >= MinDateTime && target <= MaxDateTime))
+    const TDateTime target = *count + own->date;
+    if (!IsInDateRange(target))
         throw EConvertError(DateEncodingError);
-    for (const CountField &other : row.others)
-        other.field->setText(qText(ShiftedDaysText(n, own, Haushalt.*other.date)));
+    // The calendar's change event writes every count field for the new date, this one too.
     Calendar1->setCalendarDate(target);
     Calendar1Change(Sender);
 }
@@ -215,7 +201,7 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
                     if (*typed == Enter)
                         announceDate();
                 });
-            else if (isCountField(watched))
+            else if (countFieldOf(*this, watched))
                 Guarded([&] {
                     CheckEdit(watched, *typed);
                     if (*typed == Enter)
@@ -224,12 +210,6 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
         }
     }
     return Form::eventFilter(watched, event);
-}
-
-bool TForm2::isCountField(const QObject *object) const {
-    const auto fields = countFields(*this);
-    return std::any_of(fields.begin(), fields.end(),
-                       [object](const CountField &count) { return count.field == object; });
 }
 
 void TForm2::announceDate() { dateNotification_->announce(windowTitle()); }
@@ -248,22 +228,6 @@ void TForm2::infoclick() {
     InfoBox->ShowForm();
 }
 
-std::filesystem::path UserSettingsFile() {
-    // An empty or relative XDG_CONFIG_HOME is to be ignored.
-    std::filesystem::path base;
-    if (const char *config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-        base = config;
-    }
-    if (!base.is_absolute()) {
-        base = std::filesystem::path(QDir::homePath().toStdString()) / ".config";
-    }
-    return base / "dorun" / "DORUN.INI";
-}
-
-void SetSettingsFile(std::filesystem::path file) { settingsFile = std::move(file); }
-
-const std::filesystem::path &SettingsFile() { return settingsFile; }
-
 void LoadSettings() {
     ReadHaushalt(SettingsFile(), CurrentMessageBoxes());
     ApplyNames();
@@ -273,23 +237,13 @@ void LoadSettings() {
 }
 
 void ApplyNames() {
+    applyNamesTo(Form1->personRows(), " ist heute");
+    applyNamesTo(Form2->personRows(), " ist dann");
+    // The count field's own name for assistive tools: whose count it is.
+    const PersonRows<QLineEdit> rows = Form2->personRows();
     for (int person = 1; person <= PersonCount; ++person) {
         const QString name = QString::fromStdString(PersonName(Haushalt, person));
-        Form1->PersonRow(person).name->setText(name + " ist heute");
-    }
-    for (int person = 1; person <= PersonCount; ++person) {
-        const QString name = QString::fromStdString(PersonName(Haushalt, person));
-        Form2->PersonRow(person).name->setText(name + " ist dann");
-        // The field's own name for assistive tools: whose count it is.
-        Form2->PersonRow(person).count->setAccessibleName(name + ", Tage dann");
-    }
-    for (int person = 1; person <= PersonCount; ++person) {
-        const bool present = !PersonName(Haushalt, person).empty();
-        for (const PersonRowControls &row : {Form1->PersonRow(person), Form2->PersonRow(person)}) {
-            row.name->setHidden(!present);
-            row.count->setHidden(!present);
-            row.unit->setHidden(!present);
-        }
+        rows[person - 1].count->setAccessibleName(name + ", Tage dann");
     }
 }
 

@@ -4,12 +4,11 @@
 #pragma once
 
 #include "ui/Form.h"
+#include "ui/PersonRows.h"
 #include "ui/controls/Notification.h"
 #include "ui_Berechng.h"
 
 #include <QChar>
-
-#include <filesystem>
 
 namespace dorun::ui {
 
@@ -19,8 +18,7 @@ class TForm2 : public Form, public Ui::TForm2 {
   public:
     explicit TForm2(QWidget *parent = nullptr);
 
-    // Name label, count field and unit label of person 1..4.
-    PersonRowControls PersonRow(int person) const;
+    PersonRows<QLineEdit> personRows() const;
 
     // Runs once at start-up, after the reference Form2 has been set.
     void FormCreate();
@@ -48,7 +46,6 @@ class TForm2 : public Form, public Ui::TForm2 {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    bool isCountField(const QObject *object) const;
     // Tells assistive tools the date the calendar has moved to.
     void announceDate();
     // The counts of the date as sentences, in the window's description.
@@ -58,13 +55,6 @@ class TForm2 : public Form, public Ui::TForm2 {
 };
 
 extern TForm2 *Form2;
-
-// The settings file of the user: $XDG_CONFIG_HOME/dorun/DORUN.INI, by default
-// ~/.config/dorun/DORUN.INI.
-std::filesystem::path UserSettingsFile();
-// The settings file the program reads and writes; tests give a temporary one.
-void SetSettingsFile(std::filesystem::path file);
-const std::filesystem::path &SettingsFile();
 
 // Reads the settings file into Haushalt, writes the names into the main and calculator
 // windows, and runs the anniversary reminder when it is on. Fails on the first failing step.

@@ -21,9 +21,9 @@ QString shownText(const QWidget *control) {
 
 } // namespace
 
-QString CountSentences(const std::vector<PersonRowControls> &rows) {
+QString CountSentences(const std::vector<PersonRowControls<QWidget>> &rows) {
     QStringList sentences;
-    for (const PersonRowControls &row : rows) {
+    for (const PersonRowControls<QWidget> &row : rows) {
         if (row.name->isHidden())
             continue;
         sentences << row.name->text() + u' ' + shownText(row.count).trimmed() + u' ' +

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "ui/Form.h"
+#include "ui/PersonRows.h"
 
 #include <QString>
 
@@ -15,6 +15,6 @@ namespace dorun::ui {
 // say in one go: "Wir sind heute 8830 Tage verheiratet. Anna ist heute 23409 Tage alt."
 // Each row is its caption, its count as shown (without the blank in front) and its unit;
 // hidden rows are left out.
-QString CountSentences(const std::vector<PersonRowControls> &rows);
+QString CountSentences(const std::vector<PersonRowControls<QWidget>> &rows);
 
 } // namespace dorun::ui

@@ -32,7 +32,9 @@ void ReportEscapedFailure() noexcept {
             ShowError(failure.what());
         }
     } catch (...) {
-        // Showing the box itself failed (out of memory, say): the program must still go on.
+        // Two failures end here: one that is no std::exception (nothing of ours throws such a
+        // thing, but a library might) and has no message to show, and the box itself failing
+        // (out of memory, say). Either way the program must go on with the next event.
         std::fputs("dorun: a failure could not be reported\n", stderr);
     }
 }

@@ -7,19 +7,11 @@
 
 #include <functional>
 
-class QLabel;
 class QTimer;
 
 namespace dorun::ui {
 
 class FormPlacement;
-
-// The three controls of a person's row in the main and the calculator window.
-struct PersonRowControls {
-    QLabel *name;
-    QWidget *count;
-    QLabel *unit;
-};
 
 // What every window of the program is: a top-level window built from its .ui form, closed by
 // hiding (the program's main window ends the program instead), with an activation handler

@@ -44,30 +44,25 @@ TForm1::TForm1(QWidget *parent) : Form(parent) {
     BitBtn1->setFocus();
 }
 
-PersonRowControls TForm1::PersonRow(int person) const {
-    switch (person) {
-    case 1:
-        return {Label1Name1, TageName1, Label1Tage1};
-    case 2:
-        return {Label1Name2, TageName2, Label1Tage2};
-    case 3:
-        return {Label1Name3, TageName3, Label1Tage3};
-    default:
-        return {Label1Name4, TageName4, Label1Tage4};
-    }
+PersonRows<QLabel> TForm1::personRows() const {
+    return {{{Label1Name1, TageName1, Label1Tage1},
+             {Label1Name2, TageName2, Label1Tage2},
+             {Label1Name3, TageName3, Label1Tage3},
+             {Label1Name4, TageName4, Label1Tage4}}};
 }
 
 void TForm1::FormActivate() {
     const TDateTime today = Date();
     setWindowTitle(QString::fromStdString(DateCaption(today)));
-    TageName1->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum1)));
-    TageName2->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum2)));
-    TageName3->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum3)));
-    TageName4->setText(QString::fromStdString(DaysSinceText(Haushalt.Datum4)));
+    const PersonRows<QLabel> rows = personRows();
+    for (int person = 1; person <= PersonCount; ++person) {
+        const TDateTime born = PersonBirthDate(Haushalt, person);
+        rows[person - 1].count->setText(QString::fromStdString(DaysSinceText(born)));
+    }
     TageHochzeit->setText(QString::fromStdString(DaysSinceText(Haushalt.HochDatum)));
     // A screen reader says the window's description right after its title.
-    setAccessibleDescription(CountSentences(
-        {{Label5, TageHochzeit, Label4}, PersonRow(1), PersonRow(2), PersonRow(3), PersonRow(4)}));
+    setAccessibleDescription(
+        CountSentences({{Label5, TageHochzeit, Label4}, rows[0], rows[1], rows[2], rows[3]}));
 }
 
 void TForm1::BitBtn1Click() { close(); }

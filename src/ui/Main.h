@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/Form.h"
+#include "ui/PersonRows.h"
 #include "ui_Main.h"
 
 #include <QColor>
@@ -20,8 +21,7 @@ class TForm1 : public Form, public Ui::TForm1 {
   public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    // Name label, count label and unit label of person 1..4.
-    PersonRowControls PersonRow(int person) const;
+    PersonRows<QLabel> personRows() const;
 
     void BitBtn1Click();
     void BitBtn2Click();

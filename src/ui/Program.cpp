@@ -9,6 +9,7 @@
 #include "ui/Info.h"
 #include "ui/Main.h"
 #include "ui/QtMessageBoxes.h"
+#include "ui/SettingsLocation.h"
 #include "ui/controls/AccessibleLineEdit.h"
 #include "ui/controls/BitBtn.h"
 

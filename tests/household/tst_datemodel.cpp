@@ -2,18 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The date model: day numbers, weekdays, the three date patterns and the parsing of date texts.
-#include "TestSupport.h"
+#include "TestTexts.h"
 #include "household/DateModel.h"
 #include "household/Errors.h"
-#include "household/Haushalt.h"
 
 #include <QTest>
 
 using namespace dorun;
+using dorun::testing::text;
 
 namespace {
-
-std::string text(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
 
 // Restores the short date format a test changes.
 class ShortDateFormatScope {
@@ -68,34 +66,42 @@ class TestDateModel : public QObject {
     void weekdayNameOfDay_data() {
         QTest::addColumn<int>("dayOfWeek");
         QTest::addColumn<QByteArray>("name");
-        QTest::newRow("0") << 0 << QByteArray();
-        QTest::newRow("1") << 1 << QByteArray("Sonntag");
-        QTest::newRow("2") << 2 << QByteArray("Montag");
-        QTest::newRow("3") << 3 << QByteArray("Dienstag");
-        QTest::newRow("4") << 4 << QByteArray("Mittwoch");
-        QTest::newRow("5") << 5 << QByteArray("Donnerstag");
-        QTest::newRow("6") << 6 << QByteArray("Freitag");
-        QTest::newRow("7") << 7 << QByteArray("Samstag");
-        QTest::newRow("8") << 8 << QByteArray();
-        QTest::newRow("-1") << -1 << QByteArray();
+        QTest::addColumn<QByteArray>("shortName");
+        QTest::newRow("0") << 0 << QByteArray() << QByteArray();
+        QTest::newRow("1") << 1 << QByteArray("Sonntag") << QByteArray("So");
+        QTest::newRow("2") << 2 << QByteArray("Montag") << QByteArray("Mo");
+        QTest::newRow("3") << 3 << QByteArray("Dienstag") << QByteArray("Di");
+        QTest::newRow("4") << 4 << QByteArray("Mittwoch") << QByteArray("Mi");
+        QTest::newRow("5") << 5 << QByteArray("Donnerstag") << QByteArray("Do");
+        QTest::newRow("6") << 6 << QByteArray("Freitag") << QByteArray("Fr");
+        QTest::newRow("7") << 7 << QByteArray("Samstag") << QByteArray("Sa");
+        QTest::newRow("8") << 8 << QByteArray() << QByteArray();
+        QTest::newRow("-1") << -1 << QByteArray() << QByteArray();
     }
     void weekdayNameOfDay() {
         QFETCH(int, dayOfWeek);
         QFETCH(QByteArray, name);
+        QFETCH(QByteArray, shortName);
         QCOMPARE(WeekdayNameOfDay(dayOfWeek), text(name));
+        QCOMPARE(ShortWeekdayNameOfDay(dayOfWeek), text(shortName));
     }
 
-    void emptyRecordReadsAsDayZero() {
-        const THaushalt record;
-        for (int person = 1; person <= PersonCount; ++person) {
-            QVERIFY(PersonName(record, person).empty());
-            QCOMPARE(PersonBirthDate(record, person), 0.0);
-        }
-        QCOMPARE(record.HochDatum, 0.0);
-        QCOMPARE(record.Warnen, false);
-        QCOMPARE(record.Voraus, 0);
-        QCOMPARE(FormatDateTime("dd.mm.yyyy", record.Datum1), std::string("30.12.1899"));
-        QCOMPARE(WeekdayName(record.HochDatum), std::string("Samstag"));
+    // The range holds every moment of its first and its last day.
+    void dateRange_data() {
+        QTest::addColumn<double>("date");
+        QTest::addColumn<bool>("inRange");
+        QTest::newRow("first day") << MinDateTime << true;
+        QTest::newRow("day before") << MinDateTime - 1 << false;
+        QTest::newRow("moment before") << MinDateTime - 0.25 << false;
+        QTest::newRow("last day") << MaxDateTime << true;
+        QTest::newRow("evening of the last day") << MaxDateTime + 0.75 << true;
+        QTest::newRow("day after") << MaxDateTime + 1 << false;
+        QTest::newRow("day 0") << 0.0 << true;
+    }
+    void dateRange() {
+        QFETCH(double, date);
+        QFETCH(bool, inRange);
+        QCOMPARE(IsInDateRange(date), inRange);
     }
 
     void formatDateTime_data() {

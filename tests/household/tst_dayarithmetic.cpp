@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Day counts between dates and their decimal texts.
-#include "TestSupport.h"
+#include "TestTexts.h"
 #include "household/DayArithmetic.h"
 #include "household/Errors.h"
 #include "household/Numbers.h"
@@ -12,10 +12,9 @@
 #include <limits>
 
 using namespace dorun;
+using dorun::testing::text;
 
 namespace {
-
-std::string text(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
 
 constexpr double Feb1960 = 21947;
 constexpr double Jan2000 = 36526;
@@ -62,55 +61,20 @@ class TestDayArithmetic : public QObject {
         QCOMPARE(DaysSinceText(date), text(expected));
     }
 
-    void shiftedDaysText_data() {
-        QTest::addColumn<int>("n");
-        QTest::addColumn<double>("own");
-        QTest::addColumn<double>("other");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("10000 days after 1960")
-            << 10000 << Feb1960 << Jan2000 << QByteArray("-4579");
-        QTest::newRow("n zero is the plain count")
-            << 0 << Jan2000 << Feb1960 << QByteArray("14579");
-        QTest::newRow("negative n") << -5 << Mar2024 << Mar2024 << QByteArray("-5");
-        QTest::newRow("max stays in range")
-            << std::numeric_limits<int>::max() << 0.0 << 0.0 << QByteArray("2147483647");
-        // n + own leaves 32 bits, subtracting other brings it back: done in double.
-        QTest::newRow("intermediate beyond 32 bits")
-            << std::numeric_limits<int>::max() << Mar2024 << Mar2024 << QByteArray("2147483647");
-        QTest::newRow("min stays in range")
-            << std::numeric_limits<int>::min() << Jan2000 << Jan2000 << QByteArray("-2147483648");
+    // A count that does not fit 32 bits is the floating-point error, not a wrapped number.
+    void dayCountOutside32Bits_data() {
+        QTest::addColumn<double>("reference");
+        QTest::addColumn<double>("date");
+        QTest::newRow("one above max") << 2147483648.0 << 0.0;
+        QTest::newRow("one below min") << 0.0 << 2147483649.0;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.0;
     }
-    void shiftedDaysText() {
-        QFETCH(int, n);
-        QFETCH(double, own);
-        QFETCH(double, other);
-        QFETCH(QByteArray, expected);
-        QCOMPARE(ShiftedDaysText(n, own, other), text(expected));
-    }
-
-    void shiftedDaysTextAtZeroEqualsDaysOnDateText() {
-        const double dates[] = {MinDateTime, Feb1960, 0, Jan2000, Mar2024, MaxDateTime};
-        for (double own : dates)
-            for (double other : dates)
-                QCOMPARE(ShiftedDaysText(0, own, other), DaysOnDateText(own, other));
-    }
-
-    void shiftedDaysTextOutside32Bits_data() {
-        QTest::addColumn<int>("n");
-        QTest::addColumn<double>("own");
-        QTest::addColumn<double>("other");
-        QTest::newRow("one above max") << std::numeric_limits<int>::max() << 1.0 << 0.0;
-        QTest::newRow("ten-digit count, later birth") << 2147480000 << Mar2024 << Feb1960;
-        QTest::newRow("one below min") << std::numeric_limits<int>::min() << 0.0 << 1.0;
-        QTest::newRow("far below") << -2147480000 << MinDateTime << MaxDateTime;
-    }
-    void shiftedDaysTextOutside32Bits() {
-        QFETCH(int, n);
-        QFETCH(double, own);
-        QFETCH(double, other);
+    void dayCountOutside32Bits() {
+        QFETCH(double, reference);
+        QFETCH(double, date);
         try {
-            const std::string result = ShiftedDaysText(n, own, other);
-            QFAIL(("gave a text: " + result).c_str());
+            const std::int32_t count = DayCount(reference, date);
+            QFAIL(qPrintable(QStringLiteral("gave a count: %1").arg(count)));
         } catch (const EInvalidOp &error) {
             QCOMPARE(std::string(error.what()), std::string("Fehler bei Gleitkomma-Operation"));
         }

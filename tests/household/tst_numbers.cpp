@@ -3,6 +3,7 @@
 
 // Number texts: the decimal text, the strict integer reading, the settings file's integer
 // reading and the lenient reading of a typed count.
+#include "TestTexts.h"
 #include "household/Errors.h"
 #include "household/Numbers.h"
 
@@ -13,10 +14,9 @@
 #include <optional>
 
 using namespace dorun;
+using dorun::testing::text;
 
 namespace {
-
-std::string text(const QByteArray &bytes) { return {bytes.constData(), std::size_t(bytes.size())}; }
 
 constexpr std::int32_t Fallback = -12345;
 

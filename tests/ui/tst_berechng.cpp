@@ -3,7 +3,7 @@
 
 #include "ui/Berechng.h"
 
-#include "TestSupport.h"
+#include "TestTexts.h"
 #include "household/DateModel.h"
 #include "household/Settings.h"
 #include "ui/Einstell.h"
@@ -67,14 +67,7 @@ class TestBerechng : public QObject {
     QTemporaryDir folder;
     int programEnds = 0;
 
-    QStringList errors() const {
-        QStringList texts;
-        for (const auto &box : boxes.shown) {
-            if (box.kind == dorun::MessageKind::Error && box.caption == "Dorun")
-                texts << QString::fromStdString(box.text);
-        }
-        return texts;
-    }
+    QStringList errors() const { return dorun::testing::errorTexts(boxes); }
 
     void showCalculator() {
         dorun::ui::ShowMainWindow();

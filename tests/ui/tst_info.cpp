@@ -258,9 +258,8 @@ void TestInfo::design() {
     QVERIFY(InfoBox->OKButton->isDefault());
     QCOMPARE(InfoBox->OKButton->glyph(), QString(":/pictures/check.svg"));
     QCOMPARE(InfoBox->OKButton->glyphSize(), QSize(18, 18));
+    // That the spacing is what the button draws between picture and caption is tst_bitbtn's.
     QCOMPARE(InfoBox->OKButton->spacing(), 8);
-    QCOMPARE(InfoBox->OKButton->captionRect().left() - InfoBox->OKButton->glyphRect().right() - 1,
-             8);
 }
 
 void TestInfo::facesChangeSidesAtEveryTick() {

@@ -10,10 +10,12 @@
 #include "ui/Info.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
+#include "ui/SettingsLocation.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,6 +40,18 @@ class StartupBoxes : public RecordingMessageBoxes {
     }
     bool windowVisibleAtABox = false;
 };
+
+// Which persons' rows a window shows: "x" for a shown row, "-" for a hidden one, "?" for a row
+// hidden in part.
+template <class Count> QString rowsShown(const PersonRows<Count> &rows) {
+    QString shown;
+    for (const PersonRowControls<Count> &row : rows) {
+        const int hidden =
+            int(row.name->isHidden()) + int(row.count->isHidden()) + int(row.unit->isHidden());
+        shown += hidden == 0 ? u'x' : hidden == 3 ? u'-' : u'?';
+    }
+    return shown;
+}
 
 const char *const AnnaAndBernd = "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
                                  "Name3=Bernd\nDatum3=15.07.1962\n"
@@ -148,13 +162,8 @@ void TestProgram::startWithoutFile() {
 
     showMain();
     QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
-    for (int person = 1; person <= PersonCount; ++person) {
-        for (const PersonRowControls &row : {Form1->PersonRow(person), Form2->PersonRow(person)}) {
-            QVERIFY(row.name->isHidden());
-            QVERIFY(row.count->isHidden());
-            QVERIFY(row.unit->isHidden());
-        }
-    }
+    QCOMPARE(rowsShown(Form1->personRows()), QString("----"));
+    QCOMPARE(rowsShown(Form2->personRows()), QString("----"));
     QVERIFY(Form1->TageHochzeit->isVisible());
     // Days since 30 December 1899.
     QCOMPARE(Form1->TageHochzeit->text(), QString("45356"));
@@ -171,14 +180,8 @@ void TestProgram::namesOfPersonsOneAndThree() {
     // Captions are written for absent persons too, on hidden labels.
     QCOMPARE(Form1->Label1Name2->text(), QString(" ist heute"));
     QCOMPARE(Form2->Label2Name4->text(), QString(" ist dann"));
-    for (int person = 1; person <= PersonCount; ++person) {
-        const bool present = person == 1 || person == 3;
-        for (const PersonRowControls &row : {Form1->PersonRow(person), Form2->PersonRow(person)}) {
-            QCOMPARE(row.name->isHidden(), !present);
-            QCOMPARE(row.count->isHidden(), !present);
-            QCOMPARE(row.unit->isHidden(), !present);
-        }
-    }
+    QCOMPARE(rowsShown(Form1->personRows()), QString("x-x-"));
+    QCOMPARE(rowsShown(Form2->personRows()), QString("x-x-"));
     QCOMPARE(Form1->TageName1->text(), QString("23409"));
     QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
     // Counts of hidden rows are written as well: days since 30 December 1899.
@@ -195,14 +198,8 @@ void TestProgram::namesAppliedAgain() {
     Haushalt.Name1.clear();
     Haushalt.Name2 = "Carla";
     ApplyNames();
-    for (int person = 1; person <= PersonCount; ++person) {
-        const bool present = person == 2 || person == 3;
-        for (const PersonRowControls &row : {Form1->PersonRow(person), Form2->PersonRow(person)}) {
-            QCOMPARE(row.name->isHidden(), !present);
-            QCOMPARE(row.count->isHidden(), !present);
-            QCOMPARE(row.unit->isHidden(), !present);
-        }
-    }
+    QCOMPARE(rowsShown(Form1->personRows()), QString("-xx-"));
+    QCOMPARE(rowsShown(Form2->personRows()), QString("-xx-"));
     QCOMPARE(Form1->Label1Name2->text(), QString("Carla ist heute"));
     QCOMPARE(Form2->Label2Name2->text(), QString("Carla ist dann"));
     QCOMPARE(Form1->Label1Name1->text(), QString(" ist heute"));
@@ -230,11 +227,9 @@ void TestProgram::badStoredDate() {
     QVERIFY(Form3 && InfoBox);
 
     showMain();
-    for (int person = 1; person <= PersonCount; ++person) {
-        const PersonRowControls row = Form1->PersonRow(person);
-        QCOMPARE(row.name->text(), QString("Label1Name%1").arg(person));
-        QVERIFY(row.name->isVisible() && row.count->isVisible() && row.unit->isVisible());
-    }
+    QCOMPARE(rowsShown(Form1->personRows()), QString("xxxx"));
+    for (const PersonRowControls<QLabel> &row : Form1->personRows())
+        QCOMPARE(row.name->text(), row.name->objectName());
     // The wedding date was read before the failing birth date.
     QCOMPARE(Form1->TageHochzeit->text(), QString("8765"));
     QCOMPARE(boxes_.shown.size(), size_t(1));
@@ -351,9 +346,18 @@ void TestProgram::countsRefreshOnActivationOnly() {
     start(AnnaAndBernd);
     showMain();
     QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
-    // Midnight passes while the window stays active: nothing changes.
+    // Midnight passes while the window stays active: nothing changes, not even at the ticks
+    // of the two timers, made quick for the test.
     today_.set(std::chrono::year{2024} / 3 / 6);
-    QTest::qWait(50);
+    const int blinkInterval = Form1->Timer1->interval();
+    const int heartInterval = Form1->Timer2->interval();
+    QSignalSpy blinks(Form1->Timer1, &QTimer::timeout);
+    QSignalSpy hearts(Form1->Timer2, &QTimer::timeout);
+    Form1->Timer1->setInterval(1);
+    Form1->Timer2->setInterval(1);
+    QTRY_VERIFY(blinks.size() >= 2 && hearts.size() >= 2);
+    Form1->Timer1->setInterval(blinkInterval);
+    Form1->Timer2->setInterval(heartInterval);
     QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
     QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
     // Coming back from a window that is not one of the four (a message box) is no activation.

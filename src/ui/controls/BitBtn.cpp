@@ -156,18 +156,6 @@ void BitBtn::layOut(QRect *glyphArea, QRect *captionArea) const {
     *captionArea = captionWidth > 0 ? captionRect : QRect();
 }
 
-QRect BitBtn::glyphRect() const {
-    QRect glyphArea, captionArea;
-    layOut(&glyphArea, &captionArea);
-    return glyphArea;
-}
-
-QRect BitBtn::captionRect() const {
-    QRect glyphArea, captionArea;
-    layOut(&glyphArea, &captionArea);
-    return captionArea;
-}
-
 void BitBtn::paintEvent(QPaintEvent *) {
     QStylePainter painter(this);
     QStyleOptionButton option;

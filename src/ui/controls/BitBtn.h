@@ -40,17 +40,14 @@ class BitBtn : public QPushButton {
     int spacing() const { return spacing_; }
     void setSpacing(int spacing);
 
-    // Where picture and caption are drawn, in the button's coordinates (without the shift of
-    // a pressed button); empty rectangles for what is not shown.
-    QRect glyphRect() const;
-    QRect captionRect() const;
-
   protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
   private:
     QPixmap currentGlyph() const;
+    // Where picture and caption are drawn, in the button's coordinates (without the shift of
+    // a pressed button); empty rectangles for what is not shown.
     void layOut(QRect *glyphArea, QRect *captionArea) const;
 
     QString glyph_;

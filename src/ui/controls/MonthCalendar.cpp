@@ -13,7 +13,6 @@
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace dorun::ui {
@@ -21,10 +20,6 @@ namespace dorun::ui {
 namespace {
 
 using namespace std::chrono;
-
-// The abbreviated weekday names of the German regional settings, Sunday first.
-constexpr std::array<const char *, MonthCalendar::Columns> WeekdayHeadings = {
-    "So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
 
 int yearOf(const year_month_day &date) { return static_cast<int>(date.year()); }
 unsigned monthOf(const year_month_day &date) { return static_cast<unsigned>(date.month()); }
@@ -82,7 +77,7 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QWidget(parent), date_(DecodeDat
 TDateTime MonthCalendar::CalendarDate() const { return FromSysDays(sys_days{date_}); }
 
 void MonthCalendar::setCalendarDate(TDateTime date) {
-    if (!(date >= MinDateTime && date < MaxDateTime + 1))
+    if (!IsInDateRange(date))
         throw EConvertError(DateEncodingError);
     store(DecodeDate(date));
 }
@@ -94,7 +89,8 @@ void MonthCalendar::PrevMonth() {
         m = 12;
         --y;
     }
-    moveTo(y, m, y >= 1 ? std::min(dayOf(date_), lastDayOf(y, m)) : dayOf(date_));
+    // Before year 1 the move fails in EncodeDate, with the date unchanged.
+    moveTo(y, m, std::min(dayOf(date_), lastDayOf(y, m)));
 }
 
 void MonthCalendar::NextMonth() {
@@ -104,7 +100,8 @@ void MonthCalendar::NextMonth() {
         m = 1;
         ++y;
     }
-    moveTo(y, m, y <= 9999 ? std::min(dayOf(date_), lastDayOf(y, m)) : dayOf(date_));
+    // After year 9999 the move fails in EncodeDate, with the date unchanged.
+    moveTo(y, m, std::min(dayOf(date_), lastDayOf(y, m)));
 }
 
 void MonthCalendar::PrevYear() {
@@ -255,7 +252,8 @@ void MonthCalendar::paintEvent(QPaintEvent *) {
 
     painter.setPen(colours.color(QPalette::Text));
     for (int column = 0; column < Columns; ++column)
-        painter.drawText(cellRect(column, 0), Qt::AlignCenter, WeekdayHeadings[column]);
+        painter.drawText(cellRect(column, 0), Qt::AlignCenter,
+                         QString::fromStdString(ShortWeekdayNameOfDay(column + 1)));
 
     const unsigned days = daysInShownMonth();
     for (unsigned day = 1; day <= days; ++day) {

@@ -3,7 +3,7 @@
 
 #include "ui/controls/MaskDateEdit.h"
 
-#include "TestSupport.h"
+#include "TestTexts.h"
 #include "ui/ErrorGuard.h"
 
 #include <QApplication>
@@ -26,14 +26,7 @@ class TestMaskDateEdit : public QObject {
     MaskDateEdit *field = nullptr;
     QLineEdit *other = nullptr;
 
-    QStringList shownErrors() const {
-        QStringList texts;
-        for (const auto &box : boxes.shown) {
-            if (box.kind == dorun::MessageKind::Error && box.caption == "Dorun")
-                texts << QString::fromStdString(box.text);
-        }
-        return texts;
-    }
+    QStringList shownErrors() const { return dorun::testing::errorTexts(boxes); }
 
     // The field with the focus, showing the given text, not yet changed by the user.
     void focusFieldWith(const QString &text) {

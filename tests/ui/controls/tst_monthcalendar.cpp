@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,7 +71,7 @@ class TestMonthCalendar : public QObject {
   private slots:
     void initTestCase() { dorun::ui::SetMessageBoxes(&boxes); }
 
-    void startsOnTodayWithoutChangeEvent() {
+    void startsOnToday() {
         MonthCalendar calendar;
         QCOMPARE(calendar.CalendarDate(), 45356.0);
         QVERIFY(calendar.focusPolicy() & Qt::TabFocus);
@@ -128,6 +129,24 @@ class TestMonthCalendar : public QObject {
         QCOMPARE(table->focusChild(), nullptr);
         QVERIFY(!table->child(5)->state().focused);
         QVERIFY(table->child(5)->state().selected);
+    }
+
+    // The headings are the weekday abbreviations, Sunday first.
+    void headingsAreTheShortWeekdayNames() {
+        auto calendar = calendarOn(45356);
+        QImage painted = calendar->grab().toImage();
+        QImage expected = painted;
+        for (int column = 0; column < MonthCalendar::Columns; ++column) {
+            const QRect cell = calendar->cellRect(column, 0);
+            QPainter painter(&expected);
+            painter.fillRect(cell.adjusted(1, 1, -1, -1),
+                             calendar->palette().color(QPalette::Base));
+            painter.setPen(calendar->palette().color(QPalette::Text));
+            painter.setFont(calendar->font());
+            painter.drawText(cell, Qt::AlignCenter,
+                             QStringList{"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"}[column]);
+        }
+        QCOMPARE(painted, expected);
     }
 
     void everyWriteRaisesTheChangeAtOnceWithTheCalendarAsSender() {

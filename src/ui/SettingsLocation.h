@@ -1,0 +1,19 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <filesystem>
+
+namespace dorun::ui {
+
+// The settings file of the user: DORUN.INI in the folder dorun of the XDG configuration
+// folder, $XDG_CONFIG_HOME/dorun/DORUN.INI, by default ~/.config/dorun/DORUN.INI.
+std::filesystem::path UserSettingsFile();
+
+// The settings file the program reads and writes: set once at start-up; tests give a
+// temporary one.
+void SetSettingsFile(std::filesystem::path file);
+const std::filesystem::path &SettingsFile();
+
+} // namespace dorun::ui
