@@ -61,8 +61,9 @@ class ScreenReaderTest(ProgramTestCase):
             heard = reader.wait_for("notification Freitag, 19. Juni 1987.", heard)
             self.assertEqual(reader.spoken().count(" 23417 selected."), 1, "said once")
 
-            # On to the date field (past Bernd's count): its name and the whole date.
+            # On to the date field (past Bernd's count): its name and the whole date, selected
+            # by the Tab so that typing replaces it.
             run.key(calculator, "Tab", "Tab")
             name = reader.wait_for("Gezieltes Datum text.", heard)
-            heard = reader.wait_for(" 19.06.1987.", name)
+            heard = reader.wait_for(" 19.06.1987 selected.", name)
             self.assertEqual(heard, name + 1, "the date comes right after the field's name")

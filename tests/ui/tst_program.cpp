@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -72,6 +73,7 @@ class TestProgram : public QObject {
     void startWithoutFile();
     void namesOfPersonsOneAndThree();
     void namesAppliedAgain();
+    void namesShowAsPlainText();
     void badStoredDate_data();
     void badStoredDate();
     void reminderAtStartup();
@@ -203,6 +205,33 @@ void TestProgram::namesAppliedAgain() {
     QCOMPARE(Form1->Label1Name2->text(), QString("Carla ist heute"));
     QCOMPARE(Form2->Label2Name2->text(), QString("Carla ist dann"));
     QCOMPARE(Form1->Label1Name1->text(), QString(" ist heute"));
+}
+
+// A name is text, not markup: no italics, no entity, no line break, no picture loaded.
+void TestProgram::namesShowAsPlainText() {
+    start("[Namen]\nName1=<i>Opa</i>\nDatum1=01.02.1960\nName2=Bernd &lt;3\nDatum2=01.02.1960\n"
+          "Name3=<b>x</b><br>y\nDatum3=01.02.1960\nName4=<img src=\"/usr/share/pixmaps/x.png\">\n"
+          "Datum4=01.02.1960\n[Hochzeit]\nDatum=01.01.2000\n");
+    QVERIFY(boxes_.shown.empty());
+    showMain();
+    for (int person = 1; person <= PersonCount; ++person) {
+        const QString name = QString::fromStdString(PersonName(Haushalt, person));
+        const std::pair<QLabel *, QString> labels[] = {
+            {Form1->personRows()[person - 1].name, name + " ist heute"},
+            {Form2->personRows()[person - 1].name, name + " ist dann"}};
+        for (const auto &[label, caption] : labels) {
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+            // One line of text, as wide as its characters.
+            QLabel oneLine(QStringLiteral("x"));
+            oneLine.setTextFormat(Qt::PlainText);
+            oneLine.setFont(label->font());
+            QCOMPARE(label->sizeHint().height(), oneLine.sizeHint().height());
+            QVERIFY2(label->sizeHint().width() >=
+                         QFontMetrics(label->font()).horizontalAdvance(caption),
+                     qPrintable(caption));
+        }
+    }
 }
 
 void TestProgram::badStoredDate_data() {

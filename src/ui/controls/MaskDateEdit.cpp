@@ -4,6 +4,7 @@
 #include "ui/controls/MaskDateEdit.h"
 
 #include "ui/ErrorGuard.h"
+#include "ui/controls/KeyboardEntry.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -74,6 +75,7 @@ void MaskDateEdit::focusInEvent(QFocusEvent *event) {
     if (!retakingFocus_ && !isWindowSwitch(event))
         textAtFocus_ = maskedText();
     QLineEdit::focusInEvent(event);
+    selectAllOnKeyboardEntry(this, event);
 }
 
 void MaskDateEdit::focusOutEvent(QFocusEvent *event) {

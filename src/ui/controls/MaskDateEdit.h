@@ -21,6 +21,7 @@ class EDBEditError : public DorunError {
 // The masked date field " !90/90/0000;1;_": eleven positions, a fixed blank, the day and the
 // month in two digits each (the first optional), the year in four digits, separated by a
 // fixed ".". Only digits can be typed; an empty position shows as "_" and reads as a blank.
+// Entered by Tab, Backtab or a shortcut, the field selects its whole text.
 // Leaving the field after a change with a required position empty beeps, reports the error
 // and keeps the focus; Escape brings back the text the field had when it got the focus.
 class MaskDateEdit : public QLineEdit {

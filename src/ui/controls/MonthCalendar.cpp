@@ -199,8 +199,10 @@ void MonthCalendar::mousePressEvent(QMouseEvent *event) {
         // (a date field failing its check) keeps it, and then nothing is picked.
         if (window()->focusWidget() != this)
             return;
-        if (const auto day = dayAt(event->position().toPoint()))
+        if (const auto day = dayAt(event->position().toPoint())) {
             pickDay(*day);
+            emit picked(CalendarDate());
+        }
     });
 }
 

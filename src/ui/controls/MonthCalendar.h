@@ -17,6 +17,8 @@ namespace dorun::ui {
 // selected; every write of it, and every move, raises `changed` at once (a direct
 // connection runs the receiver nested inside the write) with the calendar as sender.
 // Picking a day with the mouse or the arrow keys raises it only for a different day.
+// A click on a day of the shown month also raises `picked`, for the day already selected
+// as well: the user has chosen that date.
 // Dates run from 1 January 0001 to 31 December 9999.
 class MonthCalendar : public QWidget {
     Q_OBJECT
@@ -52,6 +54,7 @@ class MonthCalendar : public QWidget {
 
   signals:
     void changed(dorun::ui::MonthCalendar *sender);
+    void picked(dorun::TDateTime date);
 
   protected:
     void paintEvent(QPaintEvent *event) override;

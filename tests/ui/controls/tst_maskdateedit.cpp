@@ -108,6 +108,40 @@ class TestMaskDateEdit : public QObject {
         QCOMPARE(field->maskedText(), QStringLiteral(" 5 .3 .2024"));
     }
 
+    // Entered by Tab (or Backtab, or a shortcut) the field selects all, so that a typed date
+    // replaces the old one instead of mixing with its digits.
+    void typingAfterTabReplacesTheDate_data() {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("Tab, short parts") << int(Qt::TabFocusReason) << "1.1.2000"
+                                          << " 1 .1 .2000";
+        QTest::newRow("Backtab, two-digit year") << int(Qt::BacktabFocusReason) << "5.3.24"
+                                                 << " 5 .3 .24  ";
+        QTest::newRow("shortcut, full date") << int(Qt::ShortcutFocusReason) << "24121962"
+                                             << " 24.12.1962";
+    }
+
+    void typingAfterTabReplacesTheDate() {
+        QFETCH(int, reason);
+        QFETCH(QString, typed);
+        QFETCH(QString, read);
+        other->setFocus(Qt::OtherFocusReason);
+        field->setMaskedText(QStringLiteral(" 05.03.2024"));
+        field->setFocus(static_cast<Qt::FocusReason>(reason));
+        QCOMPARE(field->selectedText(), field->text());
+        QTest::keyClicks(field, typed);
+        QCOMPARE(field->maskedText(), read);
+    }
+
+    void aClickDoesNotSelect() {
+        other->setFocus(Qt::OtherFocusReason);
+        field->setMaskedText(QStringLiteral(" 05.03.2024"));
+        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, field->height() / 2));
+        QVERIFY(field->hasFocus());
+        QVERIFY(!field->hasSelectedText());
+    }
+
     void leavingWithARequiredPositionEmptyFailsAndKeepsTheFocus() {
         focusFieldWith(" 05.03.2024");
         field->setCursorPosition(MaskDateEdit::Length);

@@ -269,6 +269,7 @@ class TestMonthCalendar : public QObject {
         const unsigned m = static_cast<unsigned>(month);
         auto calendar = calendarOn(EncodeDate(year, m, 15));
         ChangeLog log(*calendar);
+        QSignalSpy picked(calendar.get(), &MonthCalendar::picked);
         const auto click = [&](int column, int row) {
             QTest::mouseClick(calendar.get(), Qt::LeftButton, {},
                               calendar->cellRect(column, row).center());
@@ -280,22 +281,30 @@ class TestMonthCalendar : public QObject {
         const int afterLast = firstColumn + days;
         click(afterLast % 7, 1 + afterLast / 7);
         QVERIFY(log.dates.empty());
+        QCOMPARE(picked.count(), 0);
 
         click(firstColumn, 1);
         const int last = firstColumn + days - 1;
         click(last % 7, 1 + last / 7);
-        QCOMPARE(log.dates,
-                 (std::vector<TDateTime>{EncodeDate(year, m, 1),
-                                         EncodeDate(year, m, static_cast<unsigned>(days))}));
+        const std::vector<TDateTime> clicked{EncodeDate(year, m, 1),
+                                             EncodeDate(year, m, static_cast<unsigned>(days))};
+        QCOMPARE(log.dates, clicked);
+        QCOMPARE(picked.count(), 2);
+        QCOMPARE(picked.at(0).at(0).toDouble(), clicked[0]);
+        QCOMPARE(picked.at(1).at(0).toDouble(), clicked[1]);
     }
 
-    void clickingTheSelectedDayRaisesNothing() {
+    // No change, but the user has picked that day.
+    void clickingTheSelectedDayRaisesOnlyPicked() {
         auto calendar = calendarOn(45356);
         calendar->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(calendar.get()));
         ChangeLog log(*calendar);
+        QSignalSpy picked(calendar.get(), &MonthCalendar::picked);
         QTest::mouseClick(calendar.get(), Qt::LeftButton, {}, calendar->dayCellRect(5).center());
         QVERIFY(log.dates.empty());
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.at(0).at(0).toDouble(), 45356.0);
         QVERIFY(calendar->hasFocus());
     }
 
@@ -324,7 +333,9 @@ class TestMonthCalendar : public QObject {
         QFETCH(int, newDay);
         auto calendar = calendarOn(EncodeDate(2024, 3, static_cast<unsigned>(startDay)));
         ChangeLog log(*calendar);
+        QSignalSpy picked(calendar.get(), &MonthCalendar::picked);
         QTest::keyClick(calendar.get(), static_cast<Qt::Key>(key));
+        QCOMPARE(picked.count(), 0);
         if (newDay == 0)
             QVERIFY(log.dates.empty());
         else

@@ -1,0 +1,260 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/controls/DateEdit.h"
+
+#include "household/Errors.h"
+#include "ui/ErrorGuard.h"
+#include "ui/controls/BitBtn.h"
+#include "ui/controls/KeyboardEntry.h"
+#include "ui/controls/MonthCalendar.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <array>
+
+namespace dorun::ui {
+
+namespace {
+
+// In Qt's notation "0" is an optional digit; the separators are literals and part of the text.
+const QString QtInputMask = QStringLiteral("00.00.0000;_");
+constexpr QChar EmptyPosition = u'_';
+constexpr QChar Separator = QChar(DateSeparator);
+constexpr int DigitPositions = 8;
+// Where the eight digit positions lie in the ten characters.
+constexpr std::array<int, DigitPositions> DigitIndex = {0, 1, 3, 4, 6, 7, 8, 9};
+// Day, month and year: their first digit position and their length.
+struct Part {
+    int first;
+    int length;
+};
+constexpr std::array<Part, 3> Parts = {{{0, 2}, {3, 2}, {6, 4}}};
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+QString qText(const std::string &text) { return QString::fromStdString(text); }
+
+} // namespace
+
+DateDropDown::DateDropDown(QWidget *parent)
+    : QFrame(parent, Qt::Popup), calendar_(new MonthCalendar), heading_(new QLabel) {
+    setFrameShape(QFrame::Box);
+    // A click outside closes the drop-down and does nothing else: a click on the field's
+    // button closes it instead of opening it again.
+    setAttribute(Qt::WA_NoMouseReplay);
+    setAccessibleName(QStringLiteral("Kalender"));
+
+    heading_->setAlignment(Qt::AlignCenter);
+    heading_->setTextFormat(Qt::PlainText);
+    QFont bold = heading_->font();
+    bold.setBold(true);
+    heading_->setFont(bold);
+
+    QToolButton *yearBack = navigationButton(QStringLiteral("year-back"), "Vorheriges Jahr");
+    QToolButton *monthBack = navigationButton(QStringLiteral("month-back"), "Vorheriger Monat");
+    QToolButton *monthForward = navigationButton(QStringLiteral("month-forward"), "Nächster Monat");
+    QToolButton *yearForward = navigationButton(QStringLiteral("year-forward"), "Nächstes Jahr");
+    connect(yearBack, &QToolButton::clicked, this,
+            [this] { Guarded([this] { calendar_->PrevYear(); }); });
+    connect(monthBack, &QToolButton::clicked, this,
+            [this] { Guarded([this] { calendar_->PrevMonth(); }); });
+    connect(monthForward, &QToolButton::clicked, this,
+            [this] { Guarded([this] { calendar_->NextMonth(); }); });
+    connect(yearForward, &QToolButton::clicked, this,
+            [this] { Guarded([this] { calendar_->NextYear(); }); });
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(0);
+    header->addWidget(yearBack);
+    header->addWidget(monthBack);
+    header->addWidget(heading_, 1);
+    header->addWidget(monthForward);
+    header->addWidget(yearForward);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+    layout->addLayout(header);
+    layout->addWidget(calendar_);
+    calendar_->setMinimumSize(calendar_->sizeHint());
+
+    connect(calendar_, &MonthCalendar::changed, this, [this](MonthCalendar *sender) {
+        heading_->setText(qText(FormatDateTime("mmmm yyyy", sender->CalendarDate())));
+    });
+    connect(calendar_, &MonthCalendar::picked, this, &DateDropDown::picked);
+    heading_->setText(qText(FormatDateTime("mmmm yyyy", calendar_->CalendarDate())));
+}
+
+QToolButton *DateDropDown::navigationButton(const QString &picture, const QString &name) {
+    auto *button = new QToolButton;
+    button->setObjectName(picture);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    button->setIcon(QIcon(SvgPixmap(QStringLiteral(":/pictures/%1.svg").arg(picture), QSize(16, 16),
+                                    devicePixelRatioF())));
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    return button;
+}
+
+void DateDropDown::keyPressEvent(QKeyEvent *event) {
+    Guarded([&] {
+        const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
+        switch (event->key()) {
+        case Qt::Key_Escape:
+            close();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            emit picked(calendar_->CalendarDate());
+            break;
+        case Qt::Key_PageUp:
+            ctrl ? calendar_->PrevYear() : calendar_->PrevMonth();
+            break;
+        case Qt::Key_PageDown:
+            ctrl ? calendar_->NextYear() : calendar_->NextMonth();
+            break;
+        default:
+            QFrame::keyPressEvent(event);
+            return;
+        }
+        event->accept();
+    });
+}
+
+DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent), button_(new QToolButton(this)) {
+    setInputMask(QtInputMask);
+    setAccessibleName(QStringLiteral("Datum"));
+    button_->setObjectName(QStringLiteral("dropDownButton"));
+    button_->setFocusPolicy(Qt::NoFocus);
+    button_->setCursor(Qt::ArrowCursor);
+    button_->setIcon(QIcon(
+        SvgPixmap(QStringLiteral(":/pictures/calendar.svg"), QSize(16, 16), devicePixelRatioF())));
+    button_->setAccessibleName(QStringLiteral("Kalender öffnen"));
+    connect(button_, &QToolButton::clicked, this, [this] { Guarded([this] { openDropDown(); }); });
+    placeButton();
+}
+
+void DateEdit::setDateText(const QString &text) {
+    const QStringList parts = text.split(Separator);
+    // Qt's mask keeps every character at its place only when empty positions are given as
+    // its blank character; a blank would let the next digit slip forward.
+    QString filled = QStringLiteral("__.__.____");
+    for (int p = 0; p < int(Parts.size()) && p < parts.size(); ++p) {
+        // The year takes whatever follows the second separator.
+        const QString part = p < 2 ? parts[p] : parts.mid(2).join(Separator);
+        const Part slot = Parts[p];
+        const QString kept = part.right(slot.length);
+        const int start = slot.first + slot.length - int(kept.size());
+        for (int i = 0; i < kept.size(); ++i)
+            if (isDigit(kept[i]))
+                filled[start + i] = kept[i];
+    }
+    setText(filled);
+}
+
+QString DateEdit::dateText() const {
+    const QString shown = displayText();
+    QString digits;
+    for (int index : DigitIndex)
+        digits += shown[index];
+    int first = 0;
+    while (first < digits.size() && digits[first] == EmptyPosition)
+        ++first;
+    QString positions = digits.mid(first).rightJustified(DigitPositions, u' ');
+    positions.replace(EmptyPosition, u' ');
+    return positions.left(2) + Separator + positions.mid(2, 2) + Separator + positions.mid(4);
+}
+
+QString DateEdit::buttonHint() const { return button_->toolTip(); }
+
+void DateEdit::setButtonHint(const QString &hint) {
+    button_->setToolTip(hint);
+    button_->setAccessibleName(hint);
+}
+
+TDateTime DateEdit::shownDate() const {
+    try {
+        const TDateTime date = StrToDate(dateText().toStdString());
+        if (date >= MinDateTime && date <= MaxDateTime)
+            return date;
+    } catch (const EConvertError &) {
+        // Not a date: the calendar opens on today.
+    }
+    return Date();
+}
+
+void DateEdit::openDropDown() {
+    if (dropDown_)
+        return;
+    auto *dropDown = new DateDropDown(this);
+    dropDown->setAttribute(Qt::WA_DeleteOnClose);
+    dropDown->setFont(font());
+    dropDown->calendar()->setCalendarDate(shownDate());
+    connect(dropDown, &DateDropDown::picked, this, [this](TDateTime date) { pick(date); });
+    dropDown_ = dropDown;
+
+    // Under the field, or above it where the screen ends; never beyond the screen's sides.
+    dropDown->adjustSize();
+    const QRect area = screen()->availableGeometry();
+    QPoint place = mapToGlobal(QPoint(0, height()));
+    if (place.y() + dropDown->height() > area.bottom() + 1)
+        place.setY(mapToGlobal(QPoint(0, 0)).y() - dropDown->height());
+    place.setX(std::clamp(place.x(), area.left(),
+                          std::max(area.left(), area.right() + 1 - dropDown->width())));
+    place.setY(std::max(place.y(), area.top()));
+    dropDown->move(place);
+    dropDown->show();
+    dropDown->calendar()->setFocus(Qt::PopupFocusReason);
+}
+
+void DateEdit::pick(TDateTime date) {
+    setDateText(qText(FormatDateTime("dd.mm.yyyy", date)));
+    setModified(true);
+    if (dropDown_)
+        dropDown_->close();
+}
+
+void DateEdit::focusInEvent(QFocusEvent *event) {
+    QLineEdit::focusInEvent(event);
+    selectAllOnKeyboardEntry(this, event);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Down && event->modifiers() == Qt::AltModifier) {
+        Guarded([this] { openDropDown(); });
+        event->accept();
+        return;
+    }
+    // Digits fill positions and a typed separator skips to the next part, as Qt's mask does;
+    // any other character is refused aloud.
+    const QString typed = event->text();
+    if (typed.size() == 1 && typed[0].isPrint() && !isDigit(typed[0]) && typed[0] != Separator &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        QApplication::beep();
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void DateEdit::resizeEvent(QResizeEvent *event) {
+    QLineEdit::resizeEvent(event);
+    placeButton();
+}
+
+void DateEdit::placeButton() {
+    // Inside the frame at the right edge; the text ends before it.
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int side = std::max(0, height() - 2 * frame);
+    button_->setGeometry(width() - frame - side, frame, side, side);
+    setTextMargins(0, 0, side, 0);
+}
+
+} // namespace dorun::ui
