@@ -62,6 +62,16 @@ void WriteSettings(const std::filesystem::path &file, const SettingsValues &valu
     });
 }
 
+void CheckSettings(const SettingsValues &values) {
+    StrToInt(values.leadDays);
+    // ReadHaushalt warns about an empty wedding date instead of converting it.
+    if (!values.weddingDate.empty())
+        StrToDate(values.weddingDate);
+    for (int person = 1; person <= PersonCount; ++person)
+        if (!values.names[person - 1].empty())
+            StrToDate(values.birthDates[person - 1]);
+}
+
 WindowPos ReadWindowPos(const std::filesystem::path &file) {
     const ProfileText ini = ProfileFile(file).Load();
     WindowPos pos;

@@ -36,6 +36,11 @@ struct SettingsValues {
 // cases nothing is written and the file stays as it was. A reader never sees half a save.
 void WriteSettings(const std::filesystem::path &file, const SettingsValues &values);
 
+// Throws what reloading the values after WriteSettings would throw, in the order it would
+// come: the lead days that StrToInt refuses, then a wedding date or a named person's birth
+// date that StrToDate refuses. A save checks first, so that it writes all or nothing.
+void CheckSettings(const SettingsValues &values);
+
 struct WindowPos {
     std::int32_t left = -1;
     std::int32_t top = -1;

@@ -3,13 +3,177 @@
 
 #include "ui/Einstell.h"
 
+#include "household/DateModel.h"
+#include "household/Haushalt.h"
+#include "household/Numbers.h"
+#include "ui/Berechng.h"
+#include "ui/ErrorGuard.h"
+#include "ui/FormDesign.h"
+#include "ui/SettingsLocation.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
+#include <limits>
+
 namespace dorun::ui {
 
 TForm3 *Form3 = nullptr;
 
+namespace {
+
+QString qText(const std::string &text) { return QString::fromStdString(text); }
+std::string stdText(const QString &text) { return text.toStdString(); }
+
+// The rich text box is only a printed instruction: no frame, the window's button face.
+void showAsPrintedText(QTextEdit *box) {
+    QPalette palette = box->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Button));
+    box->setPalette(palette);
+}
+
+// How far a rectangle lies outside a screen's area; 0 for one that overlaps it.
+qint64 distance(const QRect &window, const QRect &area) {
+    const qint64 dx = std::max({0, area.left() - window.right(), window.left() - area.right()});
+    const qint64 dy = std::max({0, area.top() - window.bottom(), window.top() - area.bottom()});
+    return dx * dx + dy * dy;
+}
+
+} // namespace
+
 TForm3::TForm3(QWidget *parent) : Form(parent) {
     setupUi(this);
     setupForm();
+    showAsPrintedText(RichEdit1);
+
+    // The box's handler runs for every change of its state, also the one the refill makes.
+    connectGuarded(HochWarnen, &QCheckBox::toggled, this, &TForm3::HochWarnenClick);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &TForm3::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &TForm3::BitBtn2Click);
+
+    BitBtn2->setFocus();
+}
+
+std::array<DateEdit *, 4> TForm3::BirthDateFields() const {
+    return {MaskInit3Date1, MaskInit3Date2, MaskInit3Date3, MaskInit3Date4};
+}
+
+std::array<QLineEdit *, 4> TForm3::NameFields() const {
+    return {Init3Name1, Init3Name2, Init3Name3, Init3Name4};
+}
+
+void TForm3::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        opening_ = true;
+        // While the window is shown its frame may become known, and its position is in
+        // flux: keep the place it opens at.
+        placeAtOpening_ = shownBefore_ ? pos() : designedPosition(this).value_or(pos());
+        shownBefore_ = true;
+    }
+    Form::setVisible(visible);
+}
+
+void TForm3::FormActivate() {
+    if (!opening_)
+        return;
+    opening_ = false;
+    moveToSavedPlace();
+    const auto names = NameFields();
+    const auto dates = BirthDateFields();
+    for (int person = 1; person <= PersonCount; ++person)
+        names[person - 1]->setText(qText(PersonName(Haushalt, person)));
+    for (int person = 1; person <= PersonCount; ++person)
+        dates[person - 1]->setDateText(
+            qText(" " + FormatDateTime("dd.mm.yyyy", PersonBirthDate(Haushalt, person))));
+    MaskInit3DateHoch->setDateText(qText(" " + FormatDateTime("dd.mm.yyyy", Haushalt.HochDatum)));
+    HochWarnen->setChecked(Haushalt.Warnen);
+    UpdateVorausEnabled();
+    HochVoraus->setText(qText(" " + IntToStr(Haushalt.Voraus)));
+}
+
+void TForm3::moveToSavedPlace() {
+    const WindowPos saved = ReadWindowPos(SettingsFile());
+    if (saved.left < 0 && saved.top < 0)
+        return;
+    move(saved.left >= 0 ? saved.left : placeAtOpening_.x(),
+         saved.top >= 0 ? saved.top : placeAtOpening_.y());
+    keepOnScreen();
+}
+
+void TForm3::keepOnScreen() {
+    const QRect window = frameGeometry();
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return;
+    // A window partly on a screen stays where the user saved it.
+    const bool onAScreen = std::any_of(screens.begin(), screens.end(), [&](QScreen *screen) {
+        return screen->availableGeometry().intersects(window);
+    });
+    if (onAScreen)
+        return;
+    const QScreen *nearest =
+        *std::min_element(screens.begin(), screens.end(), [&](QScreen *a, QScreen *b) {
+            return distance(window, a->availableGeometry()) <
+                   distance(window, b->availableGeometry());
+        });
+    const QRect area = nearest->availableGeometry();
+    const int left = std::clamp(window.left(), area.left(),
+                                std::max(area.left(), area.right() + 1 - window.width()));
+    const int top = std::clamp(window.top(), area.top(),
+                               std::max(area.top(), area.bottom() + 1 - window.height()));
+    move(left, top);
+}
+
+void TForm3::HochWarnenClick() { UpdateVorausEnabled(); }
+
+SettingsValues TForm3::enteredValues() const {
+    SettingsValues values;
+    const auto names = NameFields();
+    const auto dates = BirthDateFields();
+    for (int person = 1; person <= PersonCount; ++person) {
+        values.names[person - 1] = stdText(names[person - 1]->text());
+        values.birthDates[person - 1] = stdText(dates[person - 1]->dateText());
+    }
+    values.weddingDate = stdText(MaskInit3DateHoch->dateText());
+    values.remind = HochWarnen->isChecked();
+    values.leadDays = stdText(HochVoraus->text());
+    values.calculatorLeft = Form2->x();
+    values.calculatorTop = Form2->y();
+    values.settingsLeft = x();
+    values.settingsTop = y();
+    return values;
+}
+
+void TForm3::BitBtn1Click() {
+    const SettingsValues values = enteredValues();
+    CheckSettings(values);
+    WriteSettings(SettingsFile(), values);
+    LoadSettings();
+    Form2->recentre();
+    close();
+}
+
+void TForm3::BitBtn2Click() {
+    Form2->recentre();
+    close();
+}
+
+void TForm3::keyPressEvent(QKeyEvent *event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BitBtn1->isEnabled()) {
+        event->accept();
+        BitBtn1->click();
+        return;
+    }
+    Form::keyPressEvent(event);
+}
+
+void UpdateVorausEnabled() {
+    const bool ticked = Form3->HochWarnen->isChecked();
+    Form3->HochVoraus->setEnabled(ticked);
+    Form3->HochVoraus->setEditorEnabled(ticked);
 }
 
 } // namespace dorun::ui

@@ -116,7 +116,8 @@ QRect inWindow(const QWidget *control, QRect local) {
 std::vector<TextArea> textsOf(QWidget *window) {
     std::vector<TextArea> texts;
     for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (!control->isVisible())
+        // A disabled control shows its text greyed on purpose; contrast rules exempt it.
+        if (!control->isVisible() || !control->isEnabled())
             continue;
         const QString name = control->objectName();
         if (auto *label = qobject_cast<QLabel *>(control); label && !label->text().isEmpty())

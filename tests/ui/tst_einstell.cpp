@@ -1,0 +1,529 @@
+// SPDX-FileCopyrightText: 2026 Dorun-Projekt
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The settings window in process: its refill on opening, its layout, the save that writes
+// all or nothing, its place on the screen and its keys, with a temporary settings file.
+#include "ui/Einstell.h"
+
+#include "FileFixtures.h"
+#include "TestSupport.h"
+#include "household/Haushalt.h"
+#include "household/ProfileFile.h"
+#include "ui/Berechng.h"
+#include "ui/Main.h"
+#include "ui/Program.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+using namespace dorun;
+using namespace dorun::ui;
+using dorun::testing::FixedToday;
+using dorun::testing::readFile;
+using dorun::testing::RecordingMessageBoxes;
+
+namespace {
+
+const char *const AnnaAndBernd = "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
+                                 "Name3=Bernd\nDatum3=15.07.1962\n"
+                                 "[Hochzeit]\nDatum=01.01.2000\nWarnen=1\nVoraus=14\n";
+
+// What a save may change: the household record, field by field.
+QStringList recordOf(const THaushalt &h) {
+    QStringList fields;
+    for (int person = 1; person <= PersonCount; ++person)
+        fields << QString::fromStdString(PersonName(h, person))
+               << QString::number(PersonBirthDate(h, person));
+    fields << QString::number(h.HochDatum) << QString::number(h.Warnen)
+           << QString::number(h.Voraus);
+    return fields;
+}
+
+// Section and key of every key line, in the order of the file.
+QStringList keyOrder(const std::string &text) {
+    QStringList keys;
+    QString section;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const QString l = QString::fromStdString(line).trimmed();
+        if (l.startsWith('['))
+            section = l.mid(1, l.indexOf(']') - 1);
+        else if (l.contains('='))
+            keys << section + "/" + l.left(l.indexOf('=')).trimmed();
+    }
+    return keys;
+}
+
+const QStringList FifteenKeys = {
+    "Namen/Name1",     "Namen/Name2",     "Namen/Name3",    "Namen/Name4",     "Namen/Datum1",
+    "Namen/Datum2",    "Namen/Datum3",    "Namen/Datum4",   "Hochzeit/Datum",  "Hochzeit/Warnen",
+    "Hochzeit/Voraus", "Fenster_2/Links", "Fenster_2/Oben", "Fenster_3/Links", "Fenster_3/Oben"};
+
+} // namespace
+
+class TestEinstell : public QObject {
+    Q_OBJECT
+
+    FixedToday today{2024, 3, 5};
+    RecordingMessageBoxes boxes;
+    QTemporaryDir folder;
+
+    std::filesystem::path file() const { return folder.filePath("dorun/DORUN.INI").toStdString(); }
+
+    QString value(const char *section, const char *key) const {
+        return QString::fromStdString(ProfileFile(file()).ReadString(section, key, "<fehlt>"));
+    }
+
+    QStringList errors() const {
+        QStringList texts;
+        for (const auto &box : boxes.shown)
+            if (box.kind == MessageKind::Error && box.caption == "Dorun")
+                texts << QString::fromStdString(box.text);
+        return texts;
+    }
+
+    // Starts the program on the given file contents (none when null).
+    void start(const char *iniText) {
+        std::filesystem::remove_all(file().parent_path());
+        if (iniText) {
+            std::filesystem::create_directories(file().parent_path());
+            std::ofstream(file()) << iniText;
+        }
+        CreateWindows(boxes, file());
+    }
+
+    // The user's way: the main window, "Individuell", "Einstellungen".
+    void openSettings() {
+        ShowMainWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form1));
+        Form1->BitBtn2Click();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(Form3->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+    }
+
+    void save() { QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton); }
+
+    // What the window shows, name and date of each person, then wedding, box, lead days.
+    QStringList entries() const {
+        QStringList shown;
+        for (int person = 0; person < PersonCount; ++person)
+            shown << Form3->NameFields()[person]->text()
+                  << Form3->BirthDateFields()[person]->dateText();
+        shown << Form3->MaskInit3DateHoch->dateText()
+              << (Form3->HochWarnen->isChecked() ? "ticked" : "cleared")
+              << Form3->HochVoraus->text();
+        return shown;
+    }
+
+    void typeInto(QLineEdit *field, const QString &text) {
+        field->setFocus(Qt::TabFocusReason);
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            QTest::keyClicks(field, text);
+    }
+
+  private slots:
+    void initTestCase() {
+        QVERIFY(folder.isValid());
+        qApp->setQuitOnLastWindowClosed(false);
+        SetProgramEndHandler([] {});
+    }
+
+    void init() {
+        Haushalt = THaushalt{};
+        boxes.shown.clear();
+    }
+
+    void cleanup() { DiscardWindows(); }
+
+    // Four-digit years although the short date format has two; " 14" for 14 lead days; a
+    // date never read shows as day 0.
+    void firstOpeningFillsTheWindow() {
+        start(AnnaAndBernd);
+        QCOMPARE(Form3->Init3Name1->text(), QStringLiteral("Init3Name1"));
+        QCOMPARE(Form3->MaskInit3Date1->displayText(), QStringLiteral("__.__.____"));
+        QCOMPARE(Form3->HochVoraus->text(), QStringLiteral("0"));
+        openSettings();
+        QCOMPARE(ShortDateFormat, std::string("dd.mm.yy"));
+        QCOMPARE(entries(),
+                 (QStringList{"Anna", "01.02.1960", "", "30.12.1899", "Bernd", "15.07.1962", "",
+                              "30.12.1899", "01.01.2000", "ticked", " 14"}));
+        QCOMPARE(Form3->MaskInit3Date1->displayText(), QStringLiteral("01.02.1960"));
+        QVERIFY(Form3->HochVoraus->isEnabled());
+        QVERIFY(Form3->BitBtn2->hasFocus());
+        QCOMPARE(Form3->pos(), QPoint(510, 215));
+        QVERIFY(Form2->isVisible());
+        QVERIFY(boxes.shown.empty());
+    }
+
+    void layout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("designed");
+        QTest::addColumn<int>("fontSize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("accessibleName");
+        const auto row = [](const char *name, QRect designed, int fontSize, bool bold,
+                            const char *hint, const char *accessible) {
+            QTest::newRow(name) << QString(name) << designed << fontSize << bold
+                                << QString::fromUtf8(hint) << QString::fromUtf8(accessible);
+        };
+        for (int i = 1; i <= 4; ++i) {
+            const int top = 192 + 24 * (i - 1);
+            const QByteArray n = QByteArray::number(i);
+            row("Init3Name" + n, {26, top, 87, 25}, 12, true, "Namen eintragen",
+                "Name von Person " + n);
+            row("MaskInit3Date" + n, {112, top, 97, 25}, 12, true, "Geburtstag eintragen",
+                "Geburtstag von Person " + n);
+        }
+        row("MaskInit3DateHoch", {224, 192, 97, 25}, 12, true, "Hochzeitstag eingeben",
+            "Hochzeitstag");
+        row("HochWarnen", {262, 245, 13, 13}, 12, false, "", "Hochzeitstag ankündigen");
+        row("HochVoraus", {224, 264, 57, 25}, 12, true, "", "Tage im Voraus");
+        row("BitBtn1", {93, 307, 84, 27}, 12, true, "Daten speichern und zurück", "Speichern");
+        row("BitBtn2", {195, 307, 84, 27}, 12, true, "Daten nicht speichern und zurück", "Abbruch");
+        row("RichEdit1", {24, 8, 337, 153}, 12, false, "", "Hinweise zur Eingabe");
+        row("Label5", {26, 166, 41, 16}, 13, true, "", "Name:");
+        row("Label6", {114, 166, 45, 16}, 13, true, "", "Datum:");
+        row("Label7", {229, 166, 59, 16}, 13, true, "", "Hochzeit:");
+        row("Label1", {285, 237, 71, 15}, 12, false, "", "Hochzeitstag");
+        row("Label2", {285, 250, 65, 15}, 12, false, "", "ankündigen");
+        row("Label3", {285, 272, 87, 15}, 12, false, "", "Tage im Voraus");
+    }
+
+    void layout() {
+        QFETCH(QString, name);
+        QFETCH(QRect, designed);
+        QFETCH(int, fontSize);
+        QFETCH(bool, bold);
+        QFETCH(QString, hint);
+        QFETCH(QString, accessibleName);
+        start(AnnaAndBernd);
+        auto *control = Form3->findChild<QWidget *>(name);
+        QVERIFY(control);
+        if (auto *label = qobject_cast<QLabel *>(control)) {
+            // Sized to its text from the designed corner; its text is what a reader says.
+            QCOMPARE(label->geometry().topLeft(), designed.topLeft());
+            QCOMPARE(label->text(), accessibleName);
+            QCOMPARE(label->textFormat(), Qt::PlainText);
+        } else {
+            QCOMPARE(control->geometry(), designed);
+            QCOMPARE(control->accessibleName(), accessibleName);
+        }
+        QCOMPARE(control->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(control->font().pixelSize(), fontSize);
+        QCOMPARE(control->font().bold(), bold);
+        QCOMPARE(control->toolTip(), hint);
+    }
+
+    void windowDesign() {
+        start(AnnaAndBernd);
+        QCOMPARE(Form3->windowTitle(), QStringLiteral("Einstellungen"));
+        QCOMPARE(Form3->size(), QSize(387, 357));
+        QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
+        QVERIFY(!Form3->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!Form3->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QStringList order;
+        QWidget *w = Form3->Init3Name1;
+        do {
+            order << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != Form3->Init3Name1 && order.size() < 40);
+        order.removeIf([this](const QString &n) {
+            const auto *control = Form3->findChild<QWidget *>(n);
+            return !control || !(control->focusPolicy() & Qt::TabFocus);
+        });
+        QCOMPARE(order, (QStringList{"Init3Name1", "MaskInit3Date1", "Init3Name2", "MaskInit3Date2",
+                                     "Init3Name3", "MaskInit3Date3", "Init3Name4", "MaskInit3Date4",
+                                     "MaskInit3DateHoch", "HochWarnen", "HochVoraus", "BitBtn1",
+                                     "BitBtn2"}));
+        // The pictures are ours and drawn; the date fields' buttons say what they pick.
+        QCOMPARE(Form3->BitBtn1->glyph(), QStringLiteral(":/pictures/diskette.svg"));
+        QCOMPARE(Form3->BitBtn2->glyph(), QStringLiteral(":/pictures/cross.svg"));
+        QCOMPARE(Form3->BitBtn2->glyphSize(), QSize(18, 18));
+        QVERIFY(!SvgPixmap(Form3->BitBtn1->glyph(), QSize(16, 16), 1).isNull());
+        QVERIFY(!SvgPixmap(Form3->BitBtn2->glyph(), QSize(18, 18), 1).isNull());
+        QCOMPARE(Form3->MaskInit3Date2->buttonHint(), QStringLiteral("Geburtstag auswählen"));
+        QCOMPARE(Form3->MaskInit3DateHoch->buttonHint(), QStringLiteral("Hochzeitstag auswählen"));
+        QCOMPARE(Form3->HochVoraus->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        // The instruction: ten lines, disabled, no frame, no tab stop.
+        const QStringList lines = Form3->RichEdit1->toPlainText().split('\n');
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines[0], QStringLiteral("Geben Sie bitte Namen und Geburtsdaten ein!"));
+        QCOMPARE(lines[2], QStringLiteral("Das Hochzeitsdatum muß angegeben werden."));
+        QCOMPARE(lines[4], QStringLiteral("Leere Namensfelder bewirken, daß das "));
+        QCOMPARE(lines[7], QStringLiteral("Achten Sie darauf, daß die eingegebenen Namen "));
+        QCOMPARE(lines[8], QStringLiteral("genau ins Fenster passen."));
+        QVERIFY(lines[9].isEmpty());
+        QVERIFY(!Form3->RichEdit1->isEnabled());
+        QCOMPARE(Form3->RichEdit1->frameShape(), QFrame::NoFrame);
+        QCOMPARE(Form3->RichEdit1->focusPolicy(), Qt::NoFocus);
+    }
+
+    // The untouched window of a first start writes every key, in the order of the save, and
+    // reloads; the calculator goes back to the centre and the window closes.
+    void untouchedSaveWithoutFile() {
+        start(nullptr);
+        QCOMPARE(boxes.shown.size(), size_t(1)); // the missing wedding date
+        openSettings();
+        Form2->move(20, 30);
+        Form3->move(40, 50);
+        save();
+        QCOMPARE(errors(), QStringList());
+        QCOMPARE(keyOrder(readFile(file())), FifteenKeys);
+        QCOMPARE(value("Namen", "Name1"), QString());
+        QCOMPARE(value("Namen", "Datum1"), QStringLiteral("30.12.1899"));
+        QCOMPARE(value("Hochzeit", "Datum"), QStringLiteral("30.12.1899"));
+        QCOMPARE(value("Hochzeit", "Warnen"), QStringLiteral("0"));
+        QCOMPARE(value("Hochzeit", "Voraus"), QStringLiteral("0"));
+        QCOMPARE(value("Fenster_2", "Links"), QStringLiteral("20"));
+        QCOMPARE(value("Fenster_2", "Oben"), QStringLiteral("30"));
+        QCOMPARE(value("Fenster_3", "Links"), QStringLiteral("40"));
+        QCOMPARE(value("Fenster_3", "Oben"), QStringLiteral("50"));
+        QCOMPARE(boxes.shown.size(), size_t(1)); // no second warning: the date is stored
+        QVERIFY(!Form3->isVisible());
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(Form2->pos(), QPoint((screen.width() - Form2->frameGeometry().width()) / 2,
+                                      (screen.height() - Form2->frameGeometry().height()) / 2));
+    }
+
+    // Typed names and dates go to the file and into Haushalt and the other windows; a date
+    // typed after Tab replaces the old one.
+    void typedEntriesAreSavedAndReloaded() {
+        start(AnnaAndBernd);
+        openSettings();
+        typeInto(Form3->Init3Name2, QStringLiteral("Carla"));
+        typeInto(Form3->MaskInit3Date2, QStringLiteral("1.1.2000"));
+        typeInto(Form3->Init3Name1, QString());
+        QTest::keyClick(Form3->HochVoraus, Qt::Key_Up);
+        save();
+        QCOMPARE(errors(), QStringList());
+        QCOMPARE(value("Namen", "Name1"), QString());
+        QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
+        QCOMPARE(value("Namen", "Datum2"), QStringLiteral("1 .1 .2000"));
+        QCOMPARE(value("Namen", "Datum1"), QStringLiteral("01.02.1960"));
+        QCOMPARE(value("Hochzeit", "Voraus"), QStringLiteral("15"));
+        QCOMPARE(keyOrder(readFile(file())).size(), 15);
+        QCOMPARE(Haushalt.Name2, std::string("Carla"));
+        QCOMPARE(Haushalt.Datum2, EncodeDate(2000, 1, 1));
+        QCOMPARE(Haushalt.Voraus, 15);
+        QCOMPARE(Form1->Label1Name2->text(), QStringLiteral("Carla ist heute"));
+        QVERIFY(Form1->Label1Name1->isHidden());
+        QVERIFY(!Form3->isVisible());
+    }
+
+    // Whatever would fail the save or the reload is found before anything is written: the
+    // file stays byte for byte, Haushalt and the window stay, and one error box tells why.
+    void failingSaveWritesNothing_data() {
+        QTest::addColumn<std::function<void()>>("enter");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("lead days emptied")
+            << std::function<void()>([this] { typeInto(Form3->HochVoraus, QString()); })
+            << "'' ist kein gültiger Integerwert.";
+        QTest::newRow("lead days pasted") << std::function<void()>([] {
+            QApplication::clipboard()->setText(QStringLiteral("7 Tage"));
+            Form3->HochVoraus->setFocus(Qt::TabFocusReason);
+            Form3->HochVoraus->selectAll();
+            QTest::keyClick(Form3->HochVoraus, Qt::Key_V, Qt::ControlModifier);
+        }) << "'7 Tage' ist kein gültiger Integerwert.";
+        QTest::newRow("lead days a lone sign")
+            << std::function<void()>([this] { typeInto(Form3->HochVoraus, "-"); })
+            << "'-' ist kein gültiger Integerwert.";
+        QTest::newRow("lead days beyond 32 bits")
+            << std::function<void()>([this] { typeInto(Form3->HochVoraus, "2147483648"); })
+            << "'2147483648' ist kein gültiger Integerwert.";
+        QTest::newRow("wedding date emptied")
+            << std::function<void()>([this] { typeInto(Form3->MaskInit3DateHoch, QString()); })
+            << "'  .  .    ' ist kein gültiges Datum.";
+        QTest::newRow("no such birth date")
+            << std::function<void()>([this] { typeInto(Form3->MaskInit3Date3, "31021970"); })
+            << "'31.02.1970' ist kein gültiges Datum.";
+        QTest::newRow("birth date of a new name") << std::function<void()>([this] {
+            typeInto(Form3->Init3Name4, "Dora");
+            typeInto(Form3->MaskInit3Date4, "05.");
+        }) << "'05.  .    ' ist kein gültiges Datum.";
+        QTest::newRow("lead days before the dates") << std::function<void()>([this] {
+            typeInto(Form3->MaskInit3DateHoch, QString());
+            typeInto(Form3->HochVoraus, "1-");
+        }) << "'1-' ist kein gültiger Integerwert.";
+    }
+
+    void failingSaveWritesNothing() {
+        QFETCH(std::function<void()>, enter);
+        QFETCH(QString, error);
+        start(AnnaAndBernd);
+        openSettings();
+        const std::string before = readFile(file());
+        const QStringList record = recordOf(Haushalt);
+        Form2->move(20, 30);
+        enter();
+        const QStringList typed = entries();
+        save();
+        QCOMPARE(errors(), QStringList{error});
+        QCOMPARE(readFile(file()), before);
+        QCOMPARE(recordOf(Haushalt), record);
+        QVERIFY(Form3->isVisible());
+        QCOMPARE(entries(), typed);
+        QCOMPARE(Form2->pos(), QPoint(20, 30));
+        QCOMPARE(Form1->Label1Name1->text(), QStringLiteral("Anna ist heute"));
+    }
+
+    // An unreadable birth date next to an empty name is never read back: no failure.
+    void badBirthDateOfNoOneIsSaved() {
+        start(AnnaAndBernd);
+        openSettings();
+        typeInto(Form3->MaskInit3Date2, "31021970");
+        save();
+        QCOMPARE(errors(), QStringList());
+        QCOMPARE(value("Namen", "Datum2"), QStringLiteral("31.02.1970"));
+        QVERIFY(!Form3->isVisible());
+    }
+
+    void refusedWriteKeepsTheOldFile() {
+        start(AnnaAndBernd);
+        openSettings();
+        const std::string before = readFile(file());
+        typeInto(Form3->Init3Name2, QStringLiteral("Carla"));
+        {
+            dorun::testing::FileSizeLimit limit(16);
+            save();
+        }
+        QCOMPARE(errors(), QStringList{"Kann nicht nach DORUN.INI schreiben."});
+        QCOMPARE(readFile(file()), before);
+        QCOMPARE(Haushalt.Name2, std::string());
+        QVERIFY(Form3->isVisible());
+        QCOMPARE(Form3->Init3Name2->text(), QStringLiteral("Carla"));
+    }
+
+    // Clearing the box disables the lead days; their text is still saved.
+    void leadDaysFollowTheBoxAndAreSavedWhileOff() {
+        start(AnnaAndBernd);
+        openSettings();
+        typeInto(Form3->HochVoraus, " 7");
+        QTest::mouseClick(Form3->HochWarnen, Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(!Form3->HochWarnen->isChecked());
+        QVERIFY(!Form3->HochVoraus->isEnabled());
+        QVERIFY(!Form3->HochVoraus->editorEnabled());
+        QTest::mouseClick(Form3->HochWarnen, Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(Form3->HochVoraus->isEnabled());
+        QVERIFY(Form3->HochVoraus->editorEnabled());
+        QTest::mouseClick(Form3->HochWarnen, Qt::LeftButton, {}, QPoint(6, 6));
+        save();
+        QCOMPARE(errors(), QStringList());
+        QCOMPARE(value("Hochzeit", "Warnen"), QStringLiteral("0"));
+        QCOMPARE(value("Hochzeit", "Voraus"), QStringLiteral("7"));
+        QCOMPARE(Haushalt.Warnen, false);
+    }
+
+    // The stored place when it is 0 or more; a place no screen shows wholly is moved onto the
+    // nearest screen, and the file keeps it.
+    void savedPlace_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QPoint>("place");
+        // Where the window fits wholly into the screen's bottom right corner.
+        const QPoint lastFit(-2, -2);
+        QTest::newRow("0, 0") << "Links=0\nOben=0\n" << QPoint(0, 0);
+        QTest::newRow("-1 and missing") << "Links=-1\n" << QPoint(510, 215);
+        QTest::newRow("nothing stored") << "" << QPoint(510, 215);
+        QTest::newRow("top only") << "Links=-20\nOben=10\n" << QPoint(510, 10);
+        QTest::newRow("off every screen") << "Links=5000\nOben=4000\n" << lastFit;
+        QTest::newRow("partly on the screen") << "Links=700\nOben=500\n" << QPoint(700, 500);
+        QTest::newRow("not a number") << "Links=abc\nOben=0x10\n" << QPoint(510, 16);
+    }
+
+    void savedPlace() {
+        QFETCH(QString, stored);
+        QFETCH(QPoint, place);
+        const std::string text = std::string(AnnaAndBernd) + "[Fenster_3]\n" + stored.toStdString();
+        start(text.c_str());
+        openSettings();
+        if (place == QPoint(-2, -2)) {
+            const QRect area = Form3->screen()->availableGeometry();
+            place = area.bottomRight() + QPoint(1, 1) -
+                    QPoint(Form3->frameGeometry().width(), Form3->frameGeometry().height());
+        }
+        QCOMPARE(Form3->pos(), place);
+        QCOMPARE(readFile(file()), text);
+    }
+
+    // Going to the calculator and back keeps what was typed; "Abbruch" or the close box and
+    // opening again show the stored values; "Einstellungen" while open changes nothing.
+    void typedEntriesStayUntilTheWindowIsOpenedAgain() {
+        start(AnnaAndBernd);
+        openSettings();
+        const QStringList stored = entries();
+        typeInto(Form3->Init3Name1, QStringLiteral("Anne"));
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
+        Form3->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QCOMPARE(Form3->Init3Name1->text(), QStringLiteral("Anne"));
+
+        Form2->move(20, 30);
+        QTest::mouseClick(Form3->BitBtn2, Qt::LeftButton);
+        QVERIFY(!Form3->isVisible());
+        QVERIFY(Form2->pos() != QPoint(20, 30));
+        QCOMPARE(readFile(file()), std::string(AnnaAndBernd));
+        QCOMPARE(Form3->Init3Name1->text(), QStringLiteral("Anne"));
+        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QCOMPARE(entries(), stored);
+
+        typeInto(Form3->Init3Name1, QStringLiteral("Anne"));
+        Form2->move(20, 30);
+        Form3->close();
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(Form2->pos(), QPoint(20, 30));
+        QCOMPARE(readFile(file()), std::string(AnnaAndBernd));
+        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QCOMPARE(entries(), stored);
+    }
+
+    // Enter saves from a field and presses a focused button; on the first opening that is
+    // "Abbruch". Escape does nothing.
+    void enterAndEscape() {
+        start(AnnaAndBernd);
+        openSettings();
+        QTest::keyClick(Form3, Qt::Key_Escape);
+        QVERIFY(Form3->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(readFile(file()), std::string(AnnaAndBernd));
+
+        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QVERIFY(Form3->BitBtn2->hasFocus());
+        for (QWidget *field : std::initializer_list<QWidget *>{
+                 Form3->Init3Name3, Form3->MaskInit3Date3, Form3->HochVoraus}) {
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(field, Qt::Key_Escape);
+            QVERIFY(Form3->isVisible());
+        }
+        typeInto(Form3->Init3Name3, QStringLiteral("Bert"));
+        QTest::keyClick(Form3->Init3Name3, Qt::Key_Return);
+        QCOMPARE(errors(), QStringList());
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(value("Namen", "Name3"), QStringLiteral("Bert"));
+
+        // Opened again, the focus is where it was.
+        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QVERIFY(Form3->Init3Name3->hasFocus());
+    }
+};
+
+QTEST_MAIN(TestEinstell)
+#include "tst_einstell.moc"
