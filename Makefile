@@ -29,7 +29,8 @@ run: build
 	$(BUILD)/src/dorun
 
 test: DEPS_OPTIONS = --test
-test: CMAKE_OPTIONS = -DBUILD_TESTING=ON -DDORUN_BENCH=OFF
+# The tests build with warnings as errors, so a warning cannot land unseen.
+test: CMAKE_OPTIONS = -DBUILD_TESTING=ON -DDORUN_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
