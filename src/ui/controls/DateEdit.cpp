@@ -234,9 +234,8 @@ void DateEdit::keyPressEvent(QKeyEvent *event) {
     }
     // Digits fill positions and a typed separator skips to the next part, as Qt's mask does;
     // any other character is refused aloud.
-    const QString typed = event->text();
-    if (typed.size() == 1 && typed[0].isPrint() && !isDigit(typed[0]) && typed[0] != Separator &&
-        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    const std::optional<QChar> typed = typedCharacter(event);
+    if (typed && !isDigit(*typed) && *typed != Separator) {
         QApplication::beep();
         event->accept();
         return;

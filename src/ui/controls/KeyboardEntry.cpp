@@ -3,6 +3,7 @@
 #include "ui/controls/KeyboardEntry.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace dorun::ui {
@@ -17,6 +18,14 @@ void selectAllOnKeyboardEntry(QLineEdit *field, const QFocusEvent *event) {
     default:
         break;
     }
+}
+
+std::optional<QChar> typedCharacter(const QKeyEvent *event) {
+    const QString typed = event->text();
+    if (typed.size() != 1 || !typed[0].isPrint() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return std::nullopt;
+    return typed[0];
 }
 
 } // namespace dorun::ui

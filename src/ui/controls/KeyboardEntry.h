@@ -2,7 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QChar>
+
+#include <optional>
+
 class QFocusEvent;
+class QKeyEvent;
 class QLineEdit;
 
 namespace dorun::ui {
@@ -12,5 +17,9 @@ namespace dorun::ui {
 // Qt's masked QLineEdit only puts the cursor on the first empty position. Call after
 // QLineEdit::focusInEvent.
 void selectAllOnKeyboardEntry(QLineEdit *field, const QFocusEvent *event);
+
+// The one printable character a key press types into a field, if any: none for control keys
+// and for shortcuts with Ctrl or Alt. Fields that take only some characters refuse the others.
+std::optional<QChar> typedCharacter(const QKeyEvent *event);
 
 } // namespace dorun::ui

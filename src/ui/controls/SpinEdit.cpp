@@ -3,6 +3,7 @@
 #include "ui/controls/SpinEdit.h"
 
 #include "ui/ErrorGuard.h"
+#include "ui/controls/KeyboardEntry.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -63,12 +64,10 @@ void SpinEdit::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    const QString typed = event->text();
-    const bool typesCharacter = typed.size() == 1 && typed[0].isPrint() &&
-                                !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    const QChar c = typesCharacter ? typed[0] : QChar();
-    const bool allowed = (c >= u'0' && c <= u'9') || c == u'+' || c == u'-';
-    if (typesCharacter && !isReadOnly() && !allowed) {
+    const std::optional<QChar> typed = typedCharacter(event);
+    const bool allowed =
+        typed && ((*typed >= u'0' && *typed <= u'9') || *typed == u'+' || *typed == u'-');
+    if (typed && !isReadOnly() && !allowed) {
         QApplication::beep();
         event->accept();
         return;
