@@ -3,7 +3,8 @@
 
 // The settings file layer: how values are found and read back, how a write changes the file
 // and nothing else, that bad files are read without harm and refused writes lose nothing,
-// and that saves keep the file private and whole when others watch or save at the same time.
+// and that saves keep the file private and whole when others watch or save at the same time,
+// also on a file system without O_TMPFILE.
 #include "household/Errors.h"
 #include "household/ProfileFile.h"
 
@@ -14,19 +15,26 @@
 
 #include <array>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <random>
 #include <set>
+#include <vector>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace dorun;
@@ -120,7 +128,97 @@ std::array<int, 2> watchAndOpen(const fs::path &folder, int stop, int report) {
     }
 }
 
+// How a save in a child process without O_TMPFILE ended (see saveInChildWithoutUnnamedFiles).
+enum SaveEnd { Saved = 0, Refused = 1, OtherError = 2, FilterFailed = 3, Killed = 4 };
+
+// Where saveInChildWithoutUnnamedFiles ends the save, as a crash would.
+enum class KillAt { Nowhere, ModeChange, FirstWrite, Rename };
+
+std::vector<std::uint32_t> systemCalls(KillAt at) {
+    switch (at) {
+    case KillAt::ModeChange:
+        return {__NR_fchmod};
+    case KillAt::FirstWrite:
+        return {__NR_write};
+    case KillAt::Rename:
+        return {
+#ifdef __NR_rename
+            __NR_rename,
+#endif
+#ifdef __NR_renameat
+            __NR_renameat,
+#endif
+            __NR_renameat2};
+    case KillAt::Nowhere:
+        break;
+    }
+    return {};
+}
+
+// Makes this process see every file system as one without O_TMPFILE: an open with that flag
+// fails with EOPNOTSUPP, as open(2) reports it there. The process is ended by the kernel at
+// the first of the killing system calls. Only the test's own native system calls pass the
+// filter, so it does not look at the architecture. A filter cannot be removed again: only a
+// child process takes it on.
+bool refuseUnnamedFiles(const std::vector<std::uint32_t> &killing) {
+    constexpr std::uint32_t UnnamedFlag = O_TMPFILE & ~O_DIRECTORY;
+    // The low half of openat's third argument, the flags.
+    constexpr std::uint32_t FlagsOffset = offsetof(seccomp_data, args) + 2 * sizeof(std::uint64_t) +
+                                          (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
+    // Load the call's number; one jump to "kill" per killing call; the openat check; then the
+    // three returns "allow", "refuse" and "kill".
+    const auto count = std::uint8_t(killing.size());
+    std::vector<sock_filter> program{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (std::uint8_t i = 0; i < count; ++i)
+        program.push_back(
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, killing[i], std::uint8_t(count - i + 4), 0));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 2));
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, FlagsOffset));
+    program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, UnnamedFlag, 1, 0));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP));
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    const sock_fprog filter{std::uint16_t(program.size()), program.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// Runs save in a child process on file systems without O_TMPFILE and tells how it ended.
+int saveInChildWithoutUnnamedFiles(const fs::path &folder, const std::function<void()> &save,
+                                   KillAt killAt = KillAt::Nowhere) {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!refuseUnnamedFiles(systemCalls(killAt)))
+            _exit(FilterFailed);
+        const int unnamed = open(folder.c_str(), O_TMPFILE | O_RDWR, 0600);
+        if (unnamed >= 0 || errno != EOPNOTSUPP)
+            _exit(FilterFailed);
+        try {
+            save();
+        } catch (const EWriteError &) {
+            _exit(Refused);
+        } catch (...) {
+            _exit(OtherError);
+        }
+        _exit(Saved);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return OtherError;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS)
+        return Killed;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : OtherError;
+}
+
+ino_t inodeOf(const fs::path &path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(KillAt)
 
 class TestProfileFile : public QObject {
     Q_OBJECT
@@ -648,7 +746,13 @@ class TestProfileFile : public QObject {
 
     // Another local user watching the folder cannot open what a save writes: the new file is
     // never readable by more users than the file it replaces (0600), not even for a moment.
+    void othersCannotReadASaveInProgress_data() {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::newRow("with O_TMPFILE") << true;
+        QTest::newRow("without O_TMPFILE") << false;
+    }
     void othersCannotReadASaveInProgress() {
+        QFETCH(bool, unnamedFiles);
         if (geteuid() != 0)
             QSKIP("needs root to watch the folder as another user");
         constexpr int Saves = 300;
@@ -669,8 +773,15 @@ class TestProfileFile : public QObject {
         close(report[1]);
         char ready = 0;
         QCOMPARE(read(report[0], &ready, 1), ssize_t(1));
-        for (int i = 0; i < Saves; ++i)
-            ProfileFile(ini()).WriteString("Namen", "Name1", "Geheim " + std::to_string(i));
+        const auto save = [&] {
+            for (int i = 0; i < Saves; ++i)
+                ProfileFile(ini()).WriteString("Namen", "Name1", "Geheim " + std::to_string(i));
+        };
+        int ended = Saved;
+        if (unnamedFiles)
+            save();
+        else
+            ended = saveInChildWithoutUnnamedFiles(folder(), save);
         close(stop[1]);
         std::array<int, 2> seen{-1, -1}; // files that appeared, files opened
         QCOMPARE(read(report[0], seen.data(), sizeof seen), ssize_t(sizeof seen));
@@ -679,6 +790,7 @@ class TestProfileFile : public QObject {
         waitpid(watcher, &status, 0);
         umask(mask);
         fs::permissions(folder(), fs::perms(0700));
+        QCOMPARE(ended, int(Saved));
         QVERIFY2(seen[0] >= Saves, "the watcher should see every save");
         QCOMPARE(seen[1], 0);
     }
@@ -701,6 +813,86 @@ class TestProfileFile : public QObject {
         writeFile(folder() / (".DORUN.INI.tmp-" + dead + "-7-1-3"), "[Namen]\n");
         ProfileFile(ini()).WriteString("Namen", "Name1", "B");
         QCOMPARE(folderListing(folder()), kept);
+    }
+
+    // Where the file system has no O_TMPFILE, a save writes a named temporary file beside the
+    // settings file. It is made readable by its owner alone, and has its final owner and mode
+    // before the first byte goes in (0600 for a new file, whatever the umask); it replaces
+    // the file whole and does not stay: a refused save removes it at once, the next save
+    // removes one that a crash left.
+    void saveWithoutUnnamedFiles_data() {
+        QTest::addColumn<int>("oldMode"); // 0: no file yet
+        QTest::addColumn<KillAt>("killAt");
+        QTest::addColumn<int>("end");
+        QTest::newRow("new file") << 0 << KillAt::Nowhere << int(Saved);
+        QTest::newRow("file of mode 0640") << 0640 << KillAt::Nowhere << int(Saved);
+        QTest::newRow("file size limit") << 0640 << KillAt::Nowhere << int(Refused);
+        QTest::newRow("file of mode 0644, killed at the mode change")
+            << 0644 << KillAt::ModeChange << int(Killed);
+        QTest::newRow("new file, killed at the first write")
+            << 0 << KillAt::FirstWrite << int(Killed);
+        QTest::newRow("file of mode 0640, killed at the first write")
+            << 0640 << KillAt::FirstWrite << int(Killed);
+        QTest::newRow("file of mode 0640, killed before the rename")
+            << 0640 << KillAt::Rename << int(Killed);
+    }
+    void saveWithoutUnnamedFiles() {
+        QFETCH(int, oldMode);
+        QFETCH(KillAt, killAt);
+        QFETCH(int, end);
+        const std::string old = "; alt\n[Namen]\nName1=Anna\n";
+        const std::string saved =
+            oldMode != 0 ? "; alt\n[Namen]\nName1=Bernd\n" : "[Namen]\nName1=Bernd\n";
+        const auto finalMode = fs::perms(oldMode != 0 ? oldMode : 0600);
+        if (oldMode != 0) {
+            writeFile(ini(), old);
+            fs::permissions(ini(), fs::perms(oldMode));
+        }
+        const ino_t oldInode = inodeOf(ini());
+        const auto listing = folderListing(folder());
+        const mode_t mask = umask(0);
+        const int ended = saveInChildWithoutUnnamedFiles(
+            folder(),
+            [&] {
+                std::optional<FileSizeLimit> limit;
+                if (end == Refused)
+                    limit.emplace(old.size() - 1);
+                ProfileFile(ini()).WriteString("Namen", "Name1", "Bernd");
+            },
+            killAt);
+        umask(mask);
+        QCOMPARE(ended, end);
+        if (end == Saved) {
+            QCOMPARE(qbytes(readFile(ini())), qbytes(saved));
+            QCOMPARE(fs::status(ini()).permissions(), finalMode);
+            QVERIFY2(inodeOf(ini()) != oldInode, "the file is replaced, not written over");
+            QCOMPARE(folderListing(folder()), std::set<std::string>{"DORUN.INI"});
+            return;
+        }
+        if (oldMode != 0) {
+            QCOMPARE(qbytes(readFile(ini())), qbytes(old));
+            QCOMPARE(inodeOf(ini()), oldInode);
+        } else {
+            QVERIFY(!fs::exists(ini()));
+        }
+        if (end == Refused) {
+            QCOMPARE(folderListing(folder()), listing);
+            return;
+        }
+        std::vector<std::string> left;
+        for (const std::string &name : folderListing(folder()))
+            if (!listing.contains(name))
+                left.push_back(name);
+        QCOMPARE(left.size(), std::size_t(1));
+        QVERIFY2(left[0].starts_with(".DORUN.INI.tmp-"), left[0].c_str());
+        const fs::path temporary = folder() / left[0];
+        QCOMPARE(fs::status(temporary).permissions(),
+                 killAt == KillAt::ModeChange ? fs::perms(0600) : finalMode);
+        QCOMPARE(qbytes(readFile(temporary)),
+                 killAt == KillAt::Rename ? qbytes(saved) : QByteArray());
+        // Its process has ended: the next save removes it.
+        ProfileFile(ini()).WriteString("Namen", "Name2", "Carl");
+        QCOMPARE(folderListing(folder()), std::set<std::string>{"DORUN.INI"});
     }
 
     // A save waits for another program's save; one that takes too long makes it fail rather
