@@ -9,7 +9,8 @@
 #include <QTest>
 
 using namespace dorun;
-using dorun::testing::text;
+using dorun::testing::bytes;
+using dorun::testing::errorOf;
 
 namespace {
 
@@ -60,7 +61,7 @@ class TestDateModel : public QObject {
         QCOMPARE(unsigned(decoded.month()), unsigned(month));
         QCOMPARE(unsigned(decoded.day()), unsigned(day));
         QCOMPARE(DayOfWeek(dayNumber), dayOfWeek);
-        QCOMPARE(WeekdayName(dayNumber), text(weekdayName));
+        QCOMPARE(WeekdayName(dayNumber), bytes(weekdayName));
     }
 
     void weekdayNameOfDay_data() {
@@ -82,8 +83,8 @@ class TestDateModel : public QObject {
         QFETCH(int, dayOfWeek);
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, shortName);
-        QCOMPARE(WeekdayNameOfDay(dayOfWeek), text(name));
-        QCOMPARE(ShortWeekdayNameOfDay(dayOfWeek), text(shortName));
+        QCOMPARE(WeekdayNameOfDay(dayOfWeek), bytes(name));
+        QCOMPARE(ShortWeekdayNameOfDay(dayOfWeek), bytes(shortName));
     }
 
     // The range holds every moment of its first and its last day.
@@ -134,7 +135,7 @@ class TestDateModel : public QObject {
         QFETCH(QByteArray, pattern);
         QFETCH(double, date);
         QFETCH(QByteArray, expected);
-        QCOMPARE(FormatDateTime(text(pattern), date), text(expected));
+        QCOMPARE(FormatDateTime(bytes(pattern), date), bytes(expected));
     }
 
     void dateCaption() {
@@ -224,32 +225,20 @@ class TestDateModel : public QObject {
         QFETCH(bool, valid);
         QFETCH(double, expected);
         const testing::FixedToday today(currentYear, 6, 1);
-        const std::string source = text(input);
+        const std::string source = bytes(input);
         if (valid) {
             QCOMPARE(StrToDate(source), expected);
             return;
         }
-        try {
-            StrToDate(source);
-            QFAIL("no error");
-        } catch (const EConvertError &error) {
-            QCOMPARE(std::string(error.what()), "'" + source + "' ist kein gültiges Datum");
-        }
+        QCOMPARE(errorOf<EConvertError>([&] { StrToDate(source); }),
+                 QByteArray::fromStdString("'" + source + "' ist kein gültiges Datum"));
     }
 
     void strToDateMessageNamesTheWholeText() {
-        try {
-            StrToDate("05.03.");
-            QFAIL("no error");
-        } catch (const EConvertError &error) {
-            QCOMPARE(std::string(error.what()), std::string("'05.03.' ist kein gültiges Datum"));
-        }
-        try {
-            StrToDate("");
-            QFAIL("no error");
-        } catch (const EConvertError &error) {
-            QCOMPARE(std::string(error.what()), std::string("'' ist kein gültiges Datum"));
-        }
+        QCOMPARE(errorOf<EConvertError>([] { StrToDate("05.03."); }),
+                 QByteArray("'05.03.' ist kein gültiges Datum"));
+        QCOMPARE(errorOf<EConvertError>([] { StrToDate(""); }),
+                 QByteArray("'' ist kein gültiges Datum"));
     }
 
     void strToDateFieldOrder_data() {
@@ -269,10 +258,10 @@ class TestDateModel : public QObject {
         QFETCH(QByteArray, format);
         QFETCH(QByteArray, threeNumbers);
         QFETCH(QByteArray, twoNumbers);
-        const ShortDateFormatScope scope(text(format));
+        const ShortDateFormatScope scope(bytes(format));
         const testing::FixedToday today(2024, 1, 1);
-        QCOMPARE(StrToDate(text(threeNumbers)), 45356.0);
-        QCOMPARE(StrToDate(text(twoNumbers)), 45356.0);
+        QCOMPARE(StrToDate(bytes(threeNumbers)), 45356.0);
+        QCOMPARE(StrToDate(bytes(twoNumbers)), 45356.0);
     }
 };
 

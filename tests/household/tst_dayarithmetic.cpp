@@ -12,7 +12,8 @@
 #include <limits>
 
 using namespace dorun;
-using dorun::testing::text;
+using dorun::testing::bytes;
+using dorun::testing::errorOf;
 
 namespace {
 
@@ -58,7 +59,7 @@ class TestDayArithmetic : public QObject {
         QFETCH(double, date);
         QFETCH(QByteArray, expected);
         const testing::FixedToday today(2024, 3, 5);
-        QCOMPARE(DaysSinceText(date), text(expected));
+        QCOMPARE(DaysSinceText(date), bytes(expected));
     }
 
     // A count that does not fit 32 bits is the floating-point error, not a wrapped number.
@@ -72,12 +73,8 @@ class TestDayArithmetic : public QObject {
     void dayCountOutside32Bits() {
         QFETCH(double, reference);
         QFETCH(double, date);
-        try {
-            const std::int32_t count = DayCount(reference, date);
-            QFAIL(qPrintable(QStringLiteral("gave a count: %1").arg(count)));
-        } catch (const EInvalidOp &error) {
-            QCOMPARE(std::string(error.what()), std::string("Fehler bei Gleitkomma-Operation"));
-        }
+        QCOMPARE(errorOf<EInvalidOp>([&] { DayCount(reference, date); }),
+                 QByteArray("Fehler bei Gleitkomma-Operation"));
     }
 };
 

@@ -14,7 +14,8 @@
 #include <optional>
 
 using namespace dorun;
-using dorun::testing::text;
+using dorun::testing::bytes;
+using dorun::testing::errorOf;
 
 namespace {
 
@@ -40,7 +41,7 @@ class TestNumbers : public QObject {
     void intToStr() {
         QFETCH(qint64, value);
         QFETCH(QByteArray, expected);
-        QCOMPARE(IntToStr(value), text(expected));
+        QCOMPARE(IntToStr(value), bytes(expected));
     }
 
     void strToInt_data() {
@@ -80,17 +81,13 @@ class TestNumbers : public QObject {
         QFETCH(QByteArray, input);
         QFETCH(bool, valid);
         QFETCH(int, expected);
-        const std::string source = text(input);
+        const std::string source = bytes(input);
         if (valid) {
             QCOMPARE(StrToInt(source), expected);
             return;
         }
-        try {
-            StrToInt(source);
-            QFAIL("no error");
-        } catch (const EConvertError &error) {
-            QCOMPARE(std::string(error.what()), "'" + source + "' ist kein gültiger Integerwert");
-        }
+        QCOMPARE(errorOf<EConvertError>([&] { StrToInt(source); }),
+                 QByteArray::fromStdString("'" + source + "' ist kein gültiger Integerwert"));
     }
 
     void readIntegerText_data() {
@@ -127,7 +124,7 @@ class TestNumbers : public QObject {
     void readIntegerText() {
         QFETCH(QByteArray, input);
         QFETCH(int, expected);
-        QCOMPARE(ReadIntegerText(text(input), Fallback), expected);
+        QCOMPARE(ReadIntegerText(bytes(input), Fallback), expected);
     }
 
     void val_data() {
@@ -171,7 +168,7 @@ class TestNumbers : public QObject {
         QFETCH(QByteArray, input);
         QFETCH(bool, fits);
         QFETCH(int, expected);
-        const std::optional<std::int32_t> value = Val(text(input));
+        const std::optional<std::int32_t> value = Val(bytes(input));
         QCOMPARE(value.has_value(), fits);
         if (fits)
             QCOMPARE(*value, expected);

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include <QByteArray>
+#include "TestTexts.h"
 
 #include <csignal>
 #include <filesystem>
@@ -19,14 +19,6 @@
 
 namespace dorun::testing {
 
-inline std::string bytes(const QByteArray &data) {
-    return {data.constData(), std::size_t(data.size())};
-}
-
-inline QByteArray qbytes(const std::string &data) {
-    return QByteArray(data.data(), qsizetype(data.size()));
-}
-
 inline std::string readFile(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -35,16 +27,6 @@ inline std::string readFile(const std::filesystem::path &path) {
 inline void writeFile(const std::filesystem::path &path, std::string_view data) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(data.data(), std::streamsize(data.size()));
-}
-
-// The message of the Error the call raises, or a marker when it raises none.
-template <class Error, class Call> QByteArray errorOf(Call call) {
-    try {
-        call();
-    } catch (const Error &error) {
-        return error.what();
-    }
-    return "<kein Fehler>";
 }
 
 // Lowers the largest file this process may write, so that a write fails even for root;

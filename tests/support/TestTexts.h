@@ -13,9 +13,24 @@
 
 namespace dorun::testing {
 
-// A QByteArray column of a test table as the model's text: the same bytes, UTF-8.
-inline std::string text(const QByteArray &bytes) {
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+// A QByteArray column of a test table as the model's text: the same bytes.
+inline std::string bytes(const QByteArray &data) {
+    return {data.constData(), std::size_t(data.size())};
+}
+
+// The model's text as a QByteArray, for QCOMPARE.
+inline QByteArray qbytes(const std::string &data) {
+    return QByteArray(data.data(), qsizetype(data.size()));
+}
+
+// The message of the Error the call raises, or a marker when it raises none.
+template <class Error, class Call> QByteArray errorOf(Call call) {
+    try {
+        call();
+    } catch (const Error &error) {
+        return error.what();
+    }
+    return "<kein Fehler>";
 }
 
 // The texts of the program's error boxes (caption "Dorun") a recorder has seen, in order.

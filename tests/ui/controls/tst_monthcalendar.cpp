@@ -3,7 +3,7 @@
 
 #include "ui/controls/MonthCalendar.h"
 
-#include "TestSupport.h"
+#include "TestTexts.h"
 #include "household/Errors.h"
 #include "ui/ErrorGuard.h"
 
@@ -215,13 +215,8 @@ class TestMonthCalendar : public QObject {
         QFETCH(Move, move);
         auto calendar = calendarOn(start);
         ChangeLog log(*calendar);
-        try {
-            run(*calendar, move);
-            QFAIL("the move did not fail");
-        } catch (const dorun::EConvertError &error) {
-            QCOMPARE(QString::fromUtf8(error.what()),
-                     QStringLiteral("Ungültiges Argument für Datumskodierung"));
-        }
+        QCOMPARE(dorun::testing::errorOf<dorun::EConvertError>([&] { run(*calendar, move); }),
+                 QByteArray("Ungültiges Argument für Datumskodierung"));
         QVERIFY(log.dates.empty());
         QCOMPARE(calendar->CalendarDate(), start);
     }
