@@ -5,6 +5,8 @@
 // picture, the keys that click it, and the SVG pictures drawn once per size.
 #include "ui/controls/BitBtn.h"
 
+#include "ControlWindows.h"
+
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -126,9 +128,7 @@ class TestBitBtn : public QObject {
         QWidget window;
         auto *b = new BitBtn(&window);
         b->setText(QStringLiteral("OK"));
-        window.show();
-        window.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(dorun::testing::showActive(&window));
         b->setFocus();
         QSignalSpy clicks(b, &QPushButton::clicked);
         QTest::keyClick(b, static_cast<Qt::Key>(key));

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/DateEdit.h"
 
+#include "ControlWindows.h"
 #include "TestSupport.h"
 #include "household/DateModel.h"
 #include "ui/ErrorGuard.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using dorun::EncodeDate;
 using dorun::ui::DateEdit;
@@ -36,16 +36,11 @@ class TestDateEdit : public QObject {
 
     void init() {
         boxes.shown.clear();
-        window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
         other = new QLineEdit;
         field = new DateEdit;
         field->setFixedSize(97, 25);
-        layout->addWidget(other);
-        layout->addWidget(field);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window = dorun::testing::windowWith({other, field});
+        QVERIFY(dorun::testing::showActive(window.get()));
     }
 
     void cleanup() {

@@ -3,13 +3,13 @@
 
 #include "ui/controls/MaskDateEdit.h"
 
+#include "ControlWindows.h"
 #include "TestTexts.h"
 #include "ui/ErrorGuard.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QVBoxLayout>
 
 using dorun::ui::MaskDateEdit;
 
@@ -43,15 +43,10 @@ class TestMaskDateEdit : public QObject {
 
     void init() {
         boxes.shown.clear();
-        window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
         field = new MaskDateEdit;
         other = new QLineEdit;
-        layout->addWidget(field);
-        layout->addWidget(other);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window = dorun::testing::windowWith({field, other});
+        QVERIFY(dorun::testing::showActive(window.get()));
     }
 
     void writingFillsEveryPosition_data() {
@@ -178,12 +173,9 @@ class TestMaskDateEdit : public QObject {
             QCOMPARE(shownErrors(), QStringList{FieldError});
         }
         QWidget elsewhere;
-        elsewhere.show();
-        elsewhere.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(dorun::testing::showActive(&elsewhere));
         elsewhere.hide();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(dorun::testing::showActive(window.get()));
         QVERIFY(field->hasFocus());
 
         QTest::keyClick(field, Qt::Key_Escape);

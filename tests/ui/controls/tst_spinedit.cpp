@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/SpinEdit.h"
 
+#include "ControlWindows.h"
 #include "TestSupport.h"
 #include "ui/ErrorGuard.h"
 
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using dorun::ui::SpinEdit;
 
@@ -59,14 +59,10 @@ class TestSpinEdit : public QObject {
     void initTestCase() { dorun::ui::SetMessageBoxes(&boxes); }
 
     void init() {
-        window = std::make_unique<Window>();
-        auto *layout = new QVBoxLayout(window.get());
         field = new SpinEdit;
         field->setFixedSize(57, 25);
-        layout->addWidget(field);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window = dorun::testing::windowWith<Window>({field});
+        QVERIFY(dorun::testing::showActive(window.get()));
         field->setFocus();
     }
 
