@@ -3,6 +3,7 @@
 
 #include "ui/Berechng.h"
 
+#include "LayoutTable.h"
 #include "TestTexts.h"
 #include "household/DateModel.h"
 #include "household/Settings.h"
@@ -115,70 +116,48 @@ class TestBerechng : public QObject {
         QVERIFY(Form2->Fertig->hasFocus());
     }
 
-    // Every control where the window's layout puts it, in its font, with its hint. Labels
-    // that size themselves to their text keep the designed corner: the top left one, or the
-    // top right one when right-aligned; their size follows the font.
+    // Every control where the window's layout puts it, in its font, with its hint, and in
+    // plain black text but for the white on the date panel.
     void layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("designed");
-        QTest::addColumn<int>("fontSize");
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<QString>("hint");
-        const auto row = [](const char *name, QRect designed, int fontSize, bool bold,
-                            const char *hint = "") {
-            QTest::newRow(name) << QString(name) << designed << fontSize << bold
-                                << QString::fromUtf8(hint);
-        };
-        row("Label4", {69, 17, 78, 15}, 12, true);
-        row("Label2Tage3", {216, 98, 45, 15}, 12, true);
-        row("Label2Tage2", {216, 71, 45, 15}, 12, true);
-        row("Label2Tage1", {216, 44, 45, 15}, 12, true);
-        row("Label8", {216, 17, 93, 15}, 12, true);
-        row("Label2Tage4", {216, 125, 45, 15}, 12, true);
-        row("Label2Name1", {9, 44, 140, 17}, 12, true);
-        row("Label2Name2", {9, 71, 140, 17}, 12, true);
-        row("Label2Name3", {9, 98, 140, 17}, 12, true);
-        row("Label2Name4", {9, 125, 140, 17}, 12, true);
-        row("PanelDatum", {28, 155, 270, 28}, 15, true);
-        row("Calendar1", {30, 185, 267, 112}, 12, true, "Klicken Sie auf einen Tag");
-        row("BtnJahrPlus", {121, 337, 82, 21}, 12, false, "Nächstes Jahr");
-        row("BtnJahrMinus", {27, 337, 82, 21}, 12, false, "Vorheriges Jahr");
-        row("BtnMonatMinus", {27, 310, 82, 21}, 12, false, "Vorheriger Monat");
-        row("BtnMonatPlus", {121, 310, 82, 21}, 12, false, "Nächster Monat");
-        row("Edit2Name3", {155, 94, 55, 23}, 12, true, "Geben Sie Anzahl der Tage ein");
-        row("Edit2Name2", {155, 67, 55, 23}, 12, true, "Geben Sie Anzahl der Tage ein");
-        row("Edit2Name1", {155, 40, 55, 23}, 12, true, "Geben Sie Anzahl der Tage ein");
-        row("Edit2Hochzeit", {155, 13, 55, 23}, 12, true, "Geben Sie Anzahl der Hochzeitstage ein");
-        row("Edit2Name4", {155, 121, 55, 23}, 12, true, "Geben Sie Anzahl der Tage ein");
-        row("BtnHeute", {27, 371, 82, 27}, 16, false, "Heutiges Datum");
-        row("Fertig", {216, 371, 81, 27}, 16, false, "Programmende");
-        row("Einstellungen", {216, 337, 81, 21}, 11, false, "Grundeinstellungen");
-        row("BitBtn1", {121, 371, 82, 27}, 16, false, "Hinweise des Autors");
-        row("MaskEdit1", {216, 310, 81, 21}, 14, true, "Gezieltes Datum");
+        using dorun::testing::layoutRow;
+        dorun::testing::addLayoutColumns();
+        layoutRow("Label4", {69, 17, 78, 15}, 12, true);
+        layoutRow("Label2Tage3", {216, 98, 45, 15}, 12, true);
+        layoutRow("Label2Tage2", {216, 71, 45, 15}, 12, true);
+        layoutRow("Label2Tage1", {216, 44, 45, 15}, 12, true);
+        layoutRow("Label8", {216, 17, 93, 15}, 12, true);
+        layoutRow("Label2Tage4", {216, 125, 45, 15}, 12, true);
+        layoutRow("Label2Name1", {9, 44, 140, 17}, 12, true);
+        layoutRow("Label2Name2", {9, 71, 140, 17}, 12, true);
+        layoutRow("Label2Name3", {9, 98, 140, 17}, 12, true);
+        layoutRow("Label2Name4", {9, 125, 140, 17}, 12, true);
+        layoutRow("PanelDatum", {28, 155, 270, 28}, 15, true);
+        layoutRow("Calendar1", {30, 185, 267, 112}, 12, true, "Klicken Sie auf einen Tag");
+        layoutRow("BtnJahrPlus", {121, 337, 82, 21}, 12, false, "Nächstes Jahr");
+        layoutRow("BtnJahrMinus", {27, 337, 82, 21}, 12, false, "Vorheriges Jahr");
+        layoutRow("BtnMonatMinus", {27, 310, 82, 21}, 12, false, "Vorheriger Monat");
+        layoutRow("BtnMonatPlus", {121, 310, 82, 21}, 12, false, "Nächster Monat");
+        layoutRow("Edit2Name3", {155, 94, 55, 23}, 12, true, "Geben Sie Anzahl der Tage ein");
+        layoutRow("Edit2Name2", {155, 67, 55, 23}, 12, true, "Geben Sie Anzahl der Tage ein");
+        layoutRow("Edit2Name1", {155, 40, 55, 23}, 12, true, "Geben Sie Anzahl der Tage ein");
+        layoutRow("Edit2Hochzeit", {155, 13, 55, 23}, 12, true,
+                  "Geben Sie Anzahl der Hochzeitstage ein");
+        layoutRow("Edit2Name4", {155, 121, 55, 23}, 12, true, "Geben Sie Anzahl der Tage ein");
+        layoutRow("BtnHeute", {27, 371, 82, 27}, 16, false, "Heutiges Datum");
+        layoutRow("Fertig", {216, 371, 81, 27}, 16, false, "Programmende");
+        layoutRow("Einstellungen", {216, 337, 81, 21}, 11, false, "Grundeinstellungen");
+        layoutRow("BitBtn1", {121, 371, 82, 27}, 16, false, "Hinweise des Autors");
+        layoutRow("MaskEdit1", {216, 310, 81, 21}, 14, true, "Gezieltes Datum");
     }
 
     void layout() {
+        dorun::testing::verifyLayoutRow(Form2);
+        if (QTest::currentTestFailed())
+            return;
         QFETCH(QString, name);
-        QFETCH(QRect, designed);
-        QFETCH(int, fontSize);
-        QFETCH(bool, bold);
-        QFETCH(QString, hint);
-        auto *control = Form2->findChild<QWidget *>(name);
-        QVERIFY(control);
-        const auto *label = qobject_cast<QLabel *>(control);
-        const bool sizesItself = label && label->property("autoSize").toBool();
-        if (!sizesItself)
-            QCOMPARE(control->geometry(), designed);
-        else if (label->alignment() & Qt::AlignRight)
-            QCOMPARE(control->geometry().topRight(), designed.topRight());
-        else
-            QCOMPARE(control->geometry().topLeft(), designed.topLeft());
-        QCOMPARE(control->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(control->font().pixelSize(), fontSize);
-        QCOMPARE(control->font().bold(), bold);
-        QCOMPARE(control->palette().color(QPalette::Active, QPalette::WindowText),
+        QCOMPARE(Form2->findChild<QWidget *>(name)->palette().color(QPalette::Active,
+                                                                    QPalette::WindowText),
                  name == "PanelDatum" ? QColor(Qt::white) : QColor(Qt::black));
-        QCOMPARE(control->toolTip(), hint);
     }
 
     // White, centred text on the navy of an active title bar (fixed, as its white is, so that

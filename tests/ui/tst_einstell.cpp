@@ -5,6 +5,7 @@
 #include "ui/Einstell.h"
 
 #include "FileFixtures.h"
+#include "LayoutTable.h"
 #include "TestSupport.h"
 #include "household/Haushalt.h"
 #include "household/ProfileFile.h"
@@ -168,16 +169,12 @@ class TestEinstell : public QObject {
     }
 
     void layout_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("designed");
-        QTest::addColumn<int>("fontSize");
-        QTest::addColumn<bool>("bold");
-        QTest::addColumn<QString>("hint");
+        dorun::testing::addLayoutColumns();
         QTest::addColumn<QString>("accessibleName");
         const auto row = [](const char *name, QRect designed, int fontSize, bool bold,
                             const char *hint, const char *accessible) {
-            QTest::newRow(name) << QString(name) << designed << fontSize << bold
-                                << QString::fromUtf8(hint) << QString::fromUtf8(accessible);
+            dorun::testing::layoutRow(name, designed, fontSize, bold, hint)
+                << QString::fromUtf8(accessible);
         };
         for (int i = 1; i <= 4; ++i) {
             const int top = 192 + 24 * (i - 1);
@@ -203,28 +200,20 @@ class TestEinstell : public QObject {
     }
 
     void layout() {
-        QFETCH(QString, name);
-        QFETCH(QRect, designed);
-        QFETCH(int, fontSize);
-        QFETCH(bool, bold);
-        QFETCH(QString, hint);
-        QFETCH(QString, accessibleName);
         start(AnnaAndBernd);
+        dorun::testing::verifyLayoutRow(Form3);
+        if (QTest::currentTestFailed())
+            return;
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
         auto *control = Form3->findChild<QWidget *>(name);
-        QVERIFY(control);
         if (auto *label = qobject_cast<QLabel *>(control)) {
-            // Sized to its text from the designed corner; its text is what a reader says.
-            QCOMPARE(label->geometry().topLeft(), designed.topLeft());
+            // A label's text is what a reader says.
             QCOMPARE(label->text(), accessibleName);
             QCOMPARE(label->textFormat(), Qt::PlainText);
         } else {
-            QCOMPARE(control->geometry(), designed);
             QCOMPARE(control->accessibleName(), accessibleName);
         }
-        QCOMPARE(control->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(control->font().pixelSize(), fontSize);
-        QCOMPARE(control->font().bold(), bold);
-        QCOMPARE(control->toolTip(), hint);
     }
 
     void windowDesign() {
