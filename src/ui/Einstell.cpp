@@ -98,33 +98,31 @@ void TForm3::moveToSavedPlace() {
     const WindowPos saved = ReadWindowPos(SettingsFile());
     if (saved.left < 0 && saved.top < 0)
         return;
-    move(saved.left >= 0 ? saved.left : placeAtOpening_.x(),
-         saved.top >= 0 ? saved.top : placeAtOpening_.y());
-    keepOnScreen();
+    const QPoint place(saved.left >= 0 ? saved.left : placeAtOpening_.x(),
+                       saved.top >= 0 ? saved.top : placeAtOpening_.y());
+    moveFrameTo(onScreen(QRect(place, frameGeometry().size())));
 }
 
-void TForm3::keepOnScreen() {
-    const QRect window = frameGeometry();
+QPoint TForm3::onScreen(const QRect &window) const {
     const QList<QScreen *> screens = QGuiApplication::screens();
     if (screens.isEmpty())
-        return;
+        return window.topLeft();
     // A window partly on a screen stays where the user saved it.
     const bool onAScreen = std::any_of(screens.begin(), screens.end(), [&](QScreen *screen) {
         return screen->availableGeometry().intersects(window);
     });
     if (onAScreen)
-        return;
+        return window.topLeft();
     const QScreen *nearest =
         *std::min_element(screens.begin(), screens.end(), [&](QScreen *a, QScreen *b) {
             return distance(window, a->availableGeometry()) <
                    distance(window, b->availableGeometry());
         });
     const QRect area = nearest->availableGeometry();
-    const int left = std::clamp(window.left(), area.left(),
-                                std::max(area.left(), area.right() + 1 - window.width()));
-    const int top = std::clamp(window.top(), area.top(),
-                               std::max(area.top(), area.bottom() + 1 - window.height()));
-    move(left, top);
+    return {std::clamp(window.left(), area.left(),
+                       std::max(area.left(), area.right() + 1 - window.width())),
+            std::clamp(window.top(), area.top(),
+                       std::max(area.top(), area.bottom() + 1 - window.height()))};
 }
 
 void TForm3::HochWarnenClick() { UpdateVorausEnabled(); }

@@ -44,9 +44,9 @@ class TForm3 : public Form, public Ui::TForm3 {
   private:
     SettingsValues enteredValues() const;
     void moveToSavedPlace();
-    // A saved place off every screen (a monitor removed since) is moved onto the nearest
-    // screen, wholly visible there.
-    void keepOnScreen();
+    // Where a window with this frame is shown: a saved place off every screen (a monitor
+    // removed since) is moved onto the nearest screen, wholly visible there.
+    QPoint onScreen(const QRect &window) const;
 
     bool opening_ = false;
     bool shownBefore_ = false;

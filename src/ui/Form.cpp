@@ -85,6 +85,14 @@ void Form::recentre() {
     }
 }
 
+void Form::moveFrameTo(QPoint place) {
+    if (placement_) {
+        placement_->moveFrameTo(place);
+    } else {
+        move(place);
+    }
+}
+
 void Form::setStayOnTop(bool onTop) {
     // Qt gives the window a new native window for this and hides it; it keeps its position.
     if (isStayOnTop() != onTop) {

@@ -30,6 +30,8 @@ class Form : public QWidget {
     void ShowForm();
     // Centres the window on the screen: at once when it is visible, else at its next show.
     void recentre();
+    // Puts the window's frame, its top left corner, at the place.
+    void moveFrameTo(QPoint place);
     void setStayOnTop(bool onTop);
     bool isStayOnTop() const;
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace dorun::ui {
 
@@ -47,6 +48,14 @@ void FormPlacement::recentre() {
     }
 }
 
+void FormPlacement::moveFrameTo(QPoint place) {
+    // QWidget::move counts the frame only once the window has been framed; before, it would
+    // put the client area at the place, a title bar lower than asked.
+    const QMargins frame = knownFrameMargins();
+    window_->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window_->size()));
+    placeToCheck_ = place;
+}
+
 QMargins FormPlacement::knownFrameMargins() const {
     if (const QWindow *window = window_->windowHandle(); window && window_->isVisible()) {
         const QMargins frame = window->frameMargins();
@@ -75,18 +84,18 @@ void FormPlacement::watchNativeWindow() {
     }
 }
 
-void FormPlacement::correctCentringOnceFrameKnown() {
+void FormPlacement::correctPlaceOnceFrameKnown() {
     const QMargins frame = watchedWindow_->frameMargins();
     if (frame.isNull()) {
         return;
     }
     lastKnownFrame = frame;
-    if (checkCentring_) {
-        checkCentring_ = false;
-        const QPoint wanted = centredFramePosition(frame);
-        if (window_->frameGeometry().topLeft() != wanted) {
-            window_->move(wanted);
-        }
+    std::optional<QPoint> wanted = std::exchange(placeToCheck_, std::nullopt);
+    if (std::exchange(checkCentring_, false)) {
+        wanted = centredFramePosition(frame);
+    }
+    if (wanted && window_->frameGeometry().topLeft() != *wanted) {
+        window_->move(*wanted);
     }
 }
 
@@ -94,7 +103,7 @@ bool FormPlacement::eventFilter(QObject *watched, QEvent *event) {
     if (watched == window_ && event->type() == QEvent::Show) {
         watchNativeWindow();
     } else if (watched == watchedWindow_ && event->type() == QEvent::Expose) {
-        correctCentringOnceFrameKnown();
+        correctPlaceOnceFrameKnown();
     }
     return false;
 }

@@ -29,6 +29,9 @@ class FormPlacement : public QObject {
     void beforeShow();
     // Centres the window: at once when it is visible, else at its next show.
     void recentre();
+    // Puts the frame's top left corner at the place, as far as the frame is known now, and
+    // corrects the place once the window manager has framed the window.
+    void moveFrameTo(QPoint place);
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -37,14 +40,16 @@ class FormPlacement : public QObject {
     QPoint centredFramePosition(QMargins frame) const;
     QMargins knownFrameMargins() const;
     void watchNativeWindow();
-    void correctCentringOnceFrameKnown();
+    void correctPlaceOnceFrameKnown();
 
     QWidget *window_;
     std::optional<QPoint> designedPosition_;
     bool shownBefore_ = false;
     bool centreAtNextShow_;
-    // Set after centring with guessed frame margins; corrected once the real ones are known.
+    // Set after centring or placing with guessed frame margins; corrected once the real ones
+    // are known.
     bool checkCentring_ = false;
+    std::optional<QPoint> placeToCheck_;
     QPointer<QWindow> watchedWindow_;
 };
 

@@ -20,6 +20,7 @@ import json
 import os
 import random
 import re
+import resource
 import select
 import shutil
 import signal
@@ -190,10 +191,17 @@ class Desktop:
         return self
 
     def spawn(self, argv, env=None, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-              **kwargs):
+              file_size_limit=None, **kwargs):
+        """Starts a process on this desktop; file_size_limit (bytes) lowers RLIMIT_FSIZE."""
+
+        def prepare():
+            _end_with_parent()
+            if file_size_limit is not None:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, file_size_limit))
+
         process = subprocess.Popen(
             argv, env=env or self.env, stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
-            preexec_fn=_end_with_parent, **kwargs,
+            preexec_fn=prepare, **kwargs,
         )
         self.started.append(process)
         return process
@@ -366,8 +374,10 @@ def close_shared_desktop():
 class ProgramRun:
     """The program running on the desktop with a settings folder of its own."""
 
-    def __init__(self, desktop, program, settings=None, faked_moment=FAKED_MOMENT):
-        """settings: the text or bytes of DORUN.INI, or None for no file at all."""
+    def __init__(self, desktop, program, settings=None, faked_moment=FAKED_MOMENT,
+                 file_size_limit=None):
+        """settings: the text or bytes of DORUN.INI, or None for no file at all.
+        file_size_limit: the largest file the program may write, in bytes (ulimit -f)."""
         self.desktop = desktop
         self.folder = Path(tempfile.mkdtemp(prefix="run-", dir=desktop.folder))
         self.config_home = self.folder / "config"
@@ -388,7 +398,8 @@ class ProgramRun:
         })
         self.log_path = self.folder / "program.log"
         with open(self.log_path, "wb") as log:
-            self.process = desktop.spawn([str(program)], env=env, stdout=log, stderr=log)
+            self.process = desktop.spawn([str(program)], env=env, stdout=log, stderr=log,
+                                         file_size_limit=file_size_limit)
         self.pid = self.process.pid
         self.app = None
 
@@ -470,6 +481,17 @@ class ProgramRun:
             raise HarnessError(f'{error}; window {wid} is titled "{self.window_title(wid)}", '
                                f"visible: {self.visible_windows()}") from None
 
+    def frame_extents(self, wid):
+        """(left, right, top, bottom) of the frame the window manager puts around the window."""
+        out = self.desktop.run(["xprop", "-id", str(wid), "_NET_FRAME_EXTENTS"])
+        return tuple(int(n) for n in re.findall(r"\d+", out.partition("=")[2]))
+
+    def frame_origin(self, wid):
+        """The screen position of the window's frame: what the program calls its place."""
+        left, top, _, _ = self.client_geometry(wid)
+        frame_left, _, frame_top, _ = self.frame_extents(wid)
+        return left - frame_left, top - frame_top
+
     def window_title(self, wid):
         return self.desktop.run(["xdotool", "getwindowname", str(wid)], check=False).rstrip("\n")
 
@@ -512,11 +534,17 @@ class ProgramRun:
 
     def click(self, wid, x, y):
         """A left click at (x, y) relative to the window's client area."""
-        self.desktop.run(["xdotool", "mousemove", "--sync", "--window", str(wid), str(x), str(y),
-                          "click", "1"])
+        left, top, _, _ = self.client_geometry(wid)
+        self.click_screen(left + x, top + y)
 
     def click_screen(self, x, y):
-        self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        # "mousemove --sync" waits for the pointer to move, and so for ever when it is there
+        # already (a second click on the same button).
+        here = self.desktop.run(["xdotool", "getmouselocation", "--shell"])
+        if re.search(rf"^X={x}$", here, re.M) and re.search(rf"^Y={y}$", here, re.M):
+            self.desktop.run(["xdotool", "click", "1"])
+        else:
+            self.desktop.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
 
     # ----- controls through AT-SPI
 
@@ -582,6 +610,42 @@ class ProgramRun:
         window.clear_cache()
         walk(window)
         return found
+
+
+class FocusEvents:
+    """The accessible objects that gain the keyboard focus, in order, as a screen reader hears
+    of them. A drop-down is a pop-up window, which is not among the program's windows on the
+    accessibility bus: its focus events are the way to its controls."""
+
+    EVENT = "object:state-changed:focused"
+
+    def __init__(self, desktop):
+        self.pyatspi = desktop.pyatspi()
+        from gi.repository import GLib
+
+        self._context = GLib.MainContext.default()
+        self._focused = []
+        self.pyatspi.Registry.registerEventListener(self._record, self.EVENT)
+
+    def _record(self, event):
+        if event.detail1 == 1 and event.source is not None:
+            self._focused.append(event.source)
+
+    def wait_for(self, role, name=None, alive=None):
+        """The latest object of this role (and name) to have gained the focus, or the first
+        one to gain it from now on. The events arrive while this waits."""
+
+        def found():
+            while self._context.iteration(False):
+                pass
+            hits = [a for a in self._focused
+                    if a.getRoleName() == role and (name is None or a.name == name)]
+            return hits[-1] if hits else None
+
+        return wait_until(found, f"a {role} {name or ''} to gain the focus", alive=alive)
+
+    def close(self):
+        self.pyatspi.Registry.deregisterEventListener(self._record, self.EVENT)
 
 
 class Control:
@@ -758,10 +822,10 @@ class ProgramTestCase(unittest.TestCase):
         self.desktop = shared_desktop()
 
     @contextlib.contextmanager
-    def run_program(self, settings=None):
+    def run_program(self, settings=None, file_size_limit=None):
         """The program running with this DORUN.INI (None: no file). It is stopped at the
         end of the with block, also on a failure, and must leave nothing running."""
-        run = ProgramRun(self.desktop, self.program, settings)
+        run = ProgramRun(self.desktop, self.program, settings, file_size_limit=file_size_limit)
         try:
             yield run
         except unittest.SkipTest:

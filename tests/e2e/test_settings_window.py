@@ -1,0 +1,279 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""The settings window, driven from outside: a household entered from the first start on."""
+
+from datetime import date
+
+from harness import (SCREEN_SIZE, FocusEvents, HarnessError, ProgramTestCase, controls_named,
+                     wait_until)
+from test_calculator import INDIVIDUELL, single_window
+from test_startup import (MAIN_TITLE, MISSING_WEDDING, MainWindowReader, days_since,
+                          next_anniversary)
+
+SETTINGS_TITLE = "Einstellungen"
+# Client-area positions: "Einstellungen" in the calculator; in the settings window the check
+# box, "Speichern" and "Abbruch".
+EINSTELLUNGEN = (216 + 81 // 2, 337 + 21 // 2)
+HOCH_WARNEN = (262 + 13 // 2, 245 + 13 // 2)
+SPEICHERN = (93 + 84 // 2, 307 + 27 // 2)
+ABBRUCH = (195 + 84 // 2, 307 + 27 // 2)
+# The window's place when first shown (its frame's top left corner) and its client area.
+DESIGNED_PLACE = (510, 215)
+CLIENT_SIZE = (387, 357)
+# Where the user drags the window before saving.
+DRAGGED_PLACE = (600, 300)
+
+ANNA, BERT = date(1960, 2, 1), date(1985, 5, 20)
+BERT_TYPED = date(1985, 5, 15)  # typed first; the drop-down then opens on its month
+# Three days ahead: the reminder speaks once the lead days reach 3.
+WEDDING = date(2000, 3, 8)
+LEAD_DAYS = 3
+DAY_ZERO_TEXT = "30.12.1899"
+WEEKDAYS = ["Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"]
+MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September",
+          "Oktober", "November", "Dezember"]
+
+
+def long_date(day):
+    return f"{WEEKDAYS[day.weekday()]}, {day.day}. {MONTHS[day.month - 1]} {day.year}"
+
+
+def short_date(day):
+    return day.strftime("%d.%m.%Y")
+
+
+def reminder_text():
+    days_left, number = next_anniversary(WEDDING)
+    return f"Ihr habt in {days_left} Tagen Euren {number}. Hochzeitstag!"
+
+
+def keys_of(text):
+    """[(section, key, value)] of an INI text, in file order; any other line is an error."""
+    keys, section = [], None
+    for line in text.splitlines():
+        if line.startswith("[") and line.endswith("]"):
+            section = line[1:-1]
+        elif "=" in line and section is not None:
+            key, _, value = line.partition("=")
+            keys.append((section, key, value))
+        elif line.strip():
+            raise AssertionError(f"a line that is neither section nor key: {line!r}")
+    return keys
+
+
+class SettingsWindow:
+    """The open settings window, its controls found by their accessible names."""
+
+    def __init__(self, run, wid):
+        self.run, self.wid = run, wid
+
+    def controls(self):
+        return self.run.window_controls(self.wid, SETTINGS_TITLE)
+
+    def control(self, name, role="text", index=0):
+        return controls_named(self.controls(), name, role)[index]
+
+    def text(self, name):
+        return self.control(name).text
+
+    def click(self, name, role="text", index=0):
+        self.run.click_screen(*self.control(name, role, index).centre_on_screen())
+
+    def replace_text(self, name, text):
+        """Clicks into the field, selects all it holds and types text in its place."""
+        self.click(name)
+        self.run.key(self.wid, "ctrl+a")
+        self.run.type_text(self.wid, text)
+        wait_until(lambda: self.text(name) == text, f'"{text}" in "{name}"',
+                   alive=self.run.check_alive)
+
+
+class SettingsWindowTest(ProgramTestCase):
+    def test_household_entered_saved_and_kept(self):
+        """From a first start without a file: the names, dates and reminder entered in the
+        settings window (one date picked from the drop-down calendar, the lead days stepped
+        up) are saved as the fifteen keys, shown at once, and read at the next start without
+        a warning; the window comes back at the place it was saved at. There, an impossible
+        date is refused without a byte of the file changing."""
+        self.assertEqual(reminder_text(), "Ihr habt in 3 Tagen Euren 24. Hochzeitstag!")
+        with self.run_program(None) as run:
+            box = run.wait_for_window("Warnung")
+            self.assertEqual(self.box_text(run, box, "Warnung"), MISSING_WEDDING)
+            run.key(box, "Return")
+            main = run.wait_for_window(MAIN_TITLE)
+            calculator = self.open_calculator(run, main)
+            places = self.enter_and_save(run, calculator)
+            saved = run.settings_file.read_bytes()
+            self.check_saved_file(saved.decode(), places)
+            self.check_main_window_after_save(run, calculator)
+
+        with self.run_program(saved) as run:
+            box, title = run.wait_for_new_window()
+            self.assertEqual(title, "Information", "the reminder, and no warning, comes first")
+            self.assertEqual(self.box_text(run, box, title), reminder_text())
+            run.key(box, "Return")
+            main = run.wait_for_window(MAIN_TITLE)
+            self.assertEqual(self.main_rows(run, main), self.expected_rows())
+            calculator = self.open_calculator(run, main)
+            window = self.open_settings(run, calculator)
+            self.assert_place(run, window.wid, places["settings"],
+                              "opened again at the saved place")
+            self.check_impossible_date_refused(run, window)
+
+    # ----- the first start
+
+    def enter_and_save(self, run, calculator):
+        """Fills the window as a user would and saves; returns the places of the calculator
+        and of the settings window at the moment of the save."""
+        window = self.open_settings(run, calculator)
+        self.assert_place(run, window.wid, DESIGNED_PLACE, "first shown at the designed place")
+        self.assertEqual(run.client_geometry(window.wid)[2:], CLIENT_SIZE)
+        self.assertEqual(window.text("Geburtstag von Person 1"), DAY_ZERO_TEXT)
+        self.assertEqual(window.text("Tage im Voraus"), " 0")
+
+        window.replace_text("Name von Person 1", "Anna")
+        window.replace_text("Geburtstag von Person 1", short_date(ANNA))
+        window.replace_text("Name von Person 2", "Bert")
+        self.pick_from_drop_down(run, window)
+        window.replace_text("Hochzeitstag", short_date(WEDDING))
+
+        run.click(window.wid, *HOCH_WARNEN)
+        wait_until(lambda: window.control("Tage im Voraus").enabled, "the lead days enabled",
+                   alive=run.check_alive)
+        for step in range(1, LEAD_DAYS + 1):
+            window.click("Hochzählen", "push button")
+            wait_until(lambda: window.text("Tage im Voraus") == str(step), f"{step} lead days",
+                       alive=run.check_alive)
+
+        self.desktop.run(["xdotool", "windowmove", "--sync", str(window.wid),
+                          *map(str, DRAGGED_PLACE)])
+        places = {"calculator": run.frame_origin(calculator),
+                  "settings": run.frame_origin(window.wid)}
+        self.assertNotEqual(places["settings"], DESIGNED_PLACE, "the window was moved")
+        self.desktop.screenshot(self.artifacts / "e2e-settings-window.png", window.wid)
+
+        run.click(window.wid, *SPEICHERN)
+        box = run.wait_for_window("Information")
+        self.assertEqual(self.box_text(run, box, "Information"), reminder_text())
+        run.key(box, "Return")
+        run.wait_for_window_gone(window.wid)
+        return places
+
+    def pick_from_drop_down(self, run, window):
+        """Types Bert's first date, opens the drop-down calendar with the field's button and
+        clicks another day of the month it opens on."""
+        field = "Geburtstag von Person 2"
+        focus = FocusEvents(self.desktop)
+        try:
+            window.replace_text(field, short_date(BERT_TYPED))
+            # The program reports focus changes to us from now on.
+            focus.wait_for("text", field, alive=run.check_alive)
+            known = set(run.visible_windows())
+            window.click("Geburtstag auswählen", "push button", index=1)
+            drop_down, _ = run.wait_for_new_window(known)
+            opened_on = focus.wait_for("table cell", alive=run.check_alive)
+            self.assertEqual(opened_on.name, long_date(BERT_TYPED), "opens on the field's date")
+
+            # Directly under the field, its left edges in line, and wholly on the screen.
+            field_left, field_top, _, field_height = window.control(field).screen_box
+            left, top, width, height = run.client_geometry(drop_down)
+            self.assertEqual((left, top), (field_left, field_top + field_height))
+            self.assertTrue(0 <= left and left + width <= SCREEN_SIZE[0]
+                            and 0 <= top and top + height <= SCREEN_SIZE[1],
+                            f"on the screen: {(left, top, width, height)}")
+            self.desktop.screenshot(self.artifacts / "e2e-settings-drop-down.png")
+
+            days = {cell.name: cell for cell in opened_on.parent}
+            extents = days[long_date(BERT)].queryComponent().getExtents(
+                self.desktop.pyatspi().DESKTOP_COORDS)
+            run.click_screen(extents.x + extents.width // 2, extents.y + extents.height // 2)
+            run.wait_for_window_gone(drop_down)
+        finally:
+            focus.close()
+        self.assertEqual(window.text(field), short_date(BERT))
+
+    def check_saved_file(self, text, places):
+        expected = [("Namen", "Name1", "Anna"), ("Namen", "Name2", "Bert"),
+                    ("Namen", "Name3", ""), ("Namen", "Name4", ""),
+                    ("Namen", "Datum1", short_date(ANNA)), ("Namen", "Datum2", short_date(BERT)),
+                    ("Namen", "Datum3", DAY_ZERO_TEXT), ("Namen", "Datum4", DAY_ZERO_TEXT),
+                    ("Hochzeit", "Datum", short_date(WEDDING)), ("Hochzeit", "Warnen", "1"),
+                    ("Hochzeit", "Voraus", str(LEAD_DAYS)),
+                    ("Fenster_2", "Links", str(places["calculator"][0])),
+                    ("Fenster_2", "Oben", str(places["calculator"][1])),
+                    ("Fenster_3", "Links", str(places["settings"][0])),
+                    ("Fenster_3", "Oben", str(places["settings"][1]))]
+        self.assertEqual(keys_of(text), expected, text)
+
+    def check_main_window_after_save(self, run, calculator):
+        self.assertEqual(run.visible_windows(), {calculator: MAIN_TITLE},
+                         "the calculator alone, the settings window closed")
+        run.key(calculator, "alt+F4")
+        run.wait_for_window_gone(calculator)
+        main = run.wait_for_window(MAIN_TITLE)
+        self.assertEqual(self.main_rows(run, main), self.expected_rows())
+        run.key(main, "Escape")
+        self.assertEqual(run.wait_for_exit(), 0, run.output())
+
+    # ----- the second start
+
+    def check_impossible_date_refused(self, run, window):
+        before = run.settings_snapshot()
+        window.replace_text("Geburtstag von Person 1", "31.02.1970")
+        run.click(window.wid, *SPEICHERN)
+        box = run.wait_for_window("Dorun")
+        self.assertEqual(self.box_text(run, box, "Dorun"), "'31.02.1970' ist kein gültiges Datum.")
+        run.key(box, "Return")
+        run.wait_for_window_gone(box)
+        self.assertIn(window.wid, run.visible_windows(), "the window stays open")
+        self.assertEqual(window.text("Geburtstag von Person 1"), "31.02.1970",
+                         "with the entry as typed")
+        self.assertEqual(run.settings_snapshot(), before, "the settings folder changed")
+
+        run.click(window.wid, *ABBRUCH)
+        run.wait_for_window_gone(window.wid)
+        calculator = wait_until(lambda: single_window(run), "the calculator alone",
+                                alive=run.check_alive)
+        run.key(calculator, "alt+F4")
+        main = run.wait_for_window(MAIN_TITLE)
+        self.assertEqual(self.main_rows(run, main), self.expected_rows(), "nothing changed")
+        run.key(main, "Escape")
+        self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(run.settings_snapshot(), before, "the settings folder changed")
+
+    # ----- helpers
+
+    def assert_place(self, run, wid, place, what):
+        """The window's frame comes to rest with its top left corner at place."""
+        try:
+            wait_until(lambda: run.frame_origin(wid) == place, what, alive=run.check_alive)
+        except HarnessError:
+            self.fail(f"{what}: the frame is at {run.frame_origin(wid)}, not at {place}")
+
+    def expected_rows(self):
+        return ({1: ("Anna ist heute", str(days_since(ANNA)), "Tage alt"),
+                 2: ("Bert ist heute", str(days_since(BERT)), "Tage alt"), 3: None, 4: None},
+                str(days_since(WEDDING)))
+
+    def main_rows(self, run, main):
+        reader = MainWindowReader(run, main)
+        return {i: reader.row(i) for i in (1, 2, 3, 4)}, reader.married_count()
+
+    def box_text(self, run, box, title):
+        labels = [c.name for c in run.window_controls(box, title) if c.role == "label" and c.name]
+        if len(labels) != 1:
+            raise HarnessError(f"expected one text in the box, found {labels}")
+        return labels[0]
+
+    def open_calculator(self, run, main):
+        run.click(main, *INDIVIDUELL)
+        run.wait_for_window_gone(main)
+        calculator = wait_until(lambda: single_window(run), "the calculator alone",
+                                alive=run.check_alive)
+        run.wait_for_title(calculator, MAIN_TITLE)
+        return calculator
+
+    def open_settings(self, run, calculator):
+        run.click(calculator, *EINSTELLUNGEN)
+        return SettingsWindow(run, run.wait_for_window(SETTINGS_TITLE))
