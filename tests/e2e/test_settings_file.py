@@ -3,26 +3,57 @@
 
 """The settings file's protection in the real program."""
 
-import signal
-from pathlib import Path
+from datetime import date
 
-from harness import ProgramTestCase
-from test_startup import MAIN_TITLE, settings_text
+from harness import ProgramTestCase, wait_until
+from test_calculator import CalculatorTest, single_window
+from test_settings_window import ABBRUCH, SPEICHERN, box_text, open_settings
+from test_startup import MAIN_TITLE, MainWindowReader, days_since, settings_text
+
+# The largest file the program may write (ulimit -f), and a settings file just below it: a
+# save adds the window places, so it must go beyond the limit.
+FILE_SIZE_LIMIT = 8192
+WRITE_REFUSED = "Kann nicht nach DORUN.INI schreiben."
 
 
-def ignored_signals(pid):
-    """The signals the process ignores, from the SigIgn mask of /proc/PID/status."""
-    for line in Path(f"/proc/{pid}/status").read_text().splitlines():
-        if line.startswith("SigIgn:"):
-            mask = int(line.split()[1], 16)
-            return {number for number in range(1, 65) if mask & (1 << (number - 1))}
-    raise AssertionError("no SigIgn line in /proc/PID/status")
+def settings_near_the_limit():
+    text = settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""), "01.01.2000")
+    padding = FILE_SIZE_LIMIT - 16 - len(text.encode())
+    return (text + "; " + "x" * padding + "\n").encode()
 
 
 class SettingsFileTest(ProgramTestCase):
-    def test_a_file_size_limit_does_not_end_the_program(self):
-        """A save that runs into the file-size limit must fail with the write error instead
-        of ending the program: the program ignores SIGXFSZ from its start."""
-        with self.run_program(settings_text(wedding="01.01.2000")) as run:
-            run.wait_for_window(MAIN_TITLE)
-            self.assertIn(signal.SIGXFSZ, ignored_signals(run.pid))
+    def test_a_save_beyond_the_file_size_limit_fails_and_the_program_goes_on(self):
+        """A save that runs into the file-size limit fails with the write error instead of
+        ending the program (the kernel's SIGXFSZ), and the old file stays whole."""
+        old = settings_near_the_limit()
+        self.assertLess(len(old), FILE_SIZE_LIMIT)
+        with self.run_program(old, file_size_limit=FILE_SIZE_LIMIT) as run:
+            main = run.wait_for_window(MAIN_TITLE)
+            calculator = CalculatorTest.open_calculator(self, run, main)
+            window = open_settings(run, calculator)
+            window.replace_text("Name von Person 1", "Annabell")
+            run.click(window.wid, *SPEICHERN)
+
+            box = run.wait_for_window("Dorun")
+            self.assertEqual(box_text(run, box, "Dorun"), WRITE_REFUSED)
+            run.key(box, "Return")
+            run.wait_for_window_gone(box)
+            self.assertIn(window.wid, run.visible_windows(), "the window stays open")
+            self.assertEqual(window.text("Name von Person 1"), "Annabell")
+            self.assertEqual(run.settings_file.read_bytes(), old)
+            self.assertEqual(sorted(p.name for p in run.settings_file.parent.iterdir()),
+                             ["DORUN.INI", "DORUN.INI.lock"], "no temporary file is left")
+
+            run.click(window.wid, *ABBRUCH)
+            run.wait_for_window_gone(window.wid)
+            calculator = wait_until(lambda: single_window(run), "the calculator alone",
+                                    alive=run.check_alive)
+            run.key(calculator, "alt+F4")
+            main = run.wait_for_window(MAIN_TITLE)
+            self.assertEqual(MainWindowReader(run, main).row(1),
+                             ("Anna ist heute", str(days_since(date(1960, 2, 1))), "Tage alt"),
+                             "the household as it was")
+            run.key(main, "Escape")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+            self.assertEqual(run.settings_file.read_bytes(), old)

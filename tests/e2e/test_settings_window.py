@@ -7,7 +7,7 @@ from datetime import date
 
 from harness import (SCREEN_SIZE, FocusEvents, HarnessError, ProgramTestCase, controls_named,
                      wait_until)
-from test_calculator import INDIVIDUELL, single_window
+from test_calculator import CalculatorTest, single_window
 from test_startup import (MAIN_TITLE, MISSING_WEDDING, MainWindowReader, days_since,
                           next_anniversary)
 
@@ -62,6 +62,20 @@ def keys_of(text):
     return keys
 
 
+def box_text(run, box, title):
+    """The one text of a message box."""
+    labels = [c.name for c in run.window_controls(box, title) if c.role == "label" and c.name]
+    if len(labels) != 1:
+        raise HarnessError(f"expected one text in the box, found {labels}")
+    return labels[0]
+
+
+def open_settings(run, calculator):
+    """Clicks "Einstellungen" in the calculator; returns the settings window once shown."""
+    run.click(calculator, *EINSTELLUNGEN)
+    return SettingsWindow(run, run.wait_for_window(SETTINGS_TITLE))
+
+
 class SettingsWindow:
     """The open settings window, its controls found by their accessible names."""
 
@@ -99,10 +113,10 @@ class SettingsWindowTest(ProgramTestCase):
         self.assertEqual(reminder_text(), "Ihr habt in 3 Tagen Euren 24. Hochzeitstag!")
         with self.run_program(None) as run:
             box = run.wait_for_window("Warnung")
-            self.assertEqual(self.box_text(run, box, "Warnung"), MISSING_WEDDING)
+            self.assertEqual(box_text(run, box, "Warnung"), MISSING_WEDDING)
             run.key(box, "Return")
             main = run.wait_for_window(MAIN_TITLE)
-            calculator = self.open_calculator(run, main)
+            calculator = CalculatorTest.open_calculator(self, run, main)
             places = self.enter_and_save(run, calculator)
             saved = run.settings_file.read_bytes()
             self.check_saved_file(saved.decode(), places)
@@ -111,12 +125,12 @@ class SettingsWindowTest(ProgramTestCase):
         with self.run_program(saved) as run:
             box, title = run.wait_for_new_window()
             self.assertEqual(title, "Information", "the reminder, and no warning, comes first")
-            self.assertEqual(self.box_text(run, box, title), reminder_text())
+            self.assertEqual(box_text(run, box, title), reminder_text())
             run.key(box, "Return")
             main = run.wait_for_window(MAIN_TITLE)
             self.assertEqual(self.main_rows(run, main), self.expected_rows())
-            calculator = self.open_calculator(run, main)
-            window = self.open_settings(run, calculator)
+            calculator = CalculatorTest.open_calculator(self, run, main)
+            window = open_settings(run, calculator)
             self.assert_place(run, window.wid, places["settings"],
                               "opened again at the saved place")
             self.check_impossible_date_refused(run, window)
@@ -126,7 +140,7 @@ class SettingsWindowTest(ProgramTestCase):
     def enter_and_save(self, run, calculator):
         """Fills the window as a user would and saves; returns the places of the calculator
         and of the settings window at the moment of the save."""
-        window = self.open_settings(run, calculator)
+        window = open_settings(run, calculator)
         self.assert_place(run, window.wid, DESIGNED_PLACE, "first shown at the designed place")
         self.assertEqual(run.client_geometry(window.wid)[2:], CLIENT_SIZE)
         self.assertEqual(window.text("Geburtstag von Person 1"), DAY_ZERO_TEXT)
@@ -155,7 +169,7 @@ class SettingsWindowTest(ProgramTestCase):
 
         run.click(window.wid, *SPEICHERN)
         box = run.wait_for_window("Information")
-        self.assertEqual(self.box_text(run, box, "Information"), reminder_text())
+        self.assertEqual(box_text(run, box, "Information"), reminder_text())
         run.key(box, "Return")
         run.wait_for_window_gone(window.wid)
         return places
@@ -223,7 +237,7 @@ class SettingsWindowTest(ProgramTestCase):
         window.replace_text("Geburtstag von Person 1", "31.02.1970")
         run.click(window.wid, *SPEICHERN)
         box = run.wait_for_window("Dorun")
-        self.assertEqual(self.box_text(run, box, "Dorun"), "'31.02.1970' ist kein gültiges Datum.")
+        self.assertEqual(box_text(run, box, "Dorun"), "'31.02.1970' ist kein gültiges Datum.")
         run.key(box, "Return")
         run.wait_for_window_gone(box)
         self.assertIn(window.wid, run.visible_windows(), "the window stays open")
@@ -259,21 +273,3 @@ class SettingsWindowTest(ProgramTestCase):
     def main_rows(self, run, main):
         reader = MainWindowReader(run, main)
         return {i: reader.row(i) for i in (1, 2, 3, 4)}, reader.married_count()
-
-    def box_text(self, run, box, title):
-        labels = [c.name for c in run.window_controls(box, title) if c.role == "label" and c.name]
-        if len(labels) != 1:
-            raise HarnessError(f"expected one text in the box, found {labels}")
-        return labels[0]
-
-    def open_calculator(self, run, main):
-        run.click(main, *INDIVIDUELL)
-        run.wait_for_window_gone(main)
-        calculator = wait_until(lambda: single_window(run), "the calculator alone",
-                                alive=run.check_alive)
-        run.wait_for_title(calculator, MAIN_TITLE)
-        return calculator
-
-    def open_settings(self, run, calculator):
-        run.click(calculator, *EINSTELLUNGEN)
-        return SettingsWindow(run, run.wait_for_window(SETTINGS_TITLE))
