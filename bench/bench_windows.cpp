@@ -5,7 +5,6 @@
 // process on Qt's offscreen platform, each with the repaint it causes: the calculator's
 // refresh after Enter in a count field, and one tick of each of the main window's timers.
 #include "TestSupport.h"
-#include "household/Settings.h"
 #include "ui/Berechng.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
@@ -88,13 +87,9 @@ int main(int argc, char *argv[]) {
     benchmark::Initialize(&argc, argv);
 
     QTemporaryDir folder;
-    dorun::SettingsValues values;
-    values.names = {"Anna", "Bernd", "Clara", "Dieter"};
-    values.birthDates = {"01.02.1960", "24.12.1962", "03.04.1990", "05.06.1992"};
-    values.weddingDate = "01.01.2000";
-    values.leadDays = "0";
     const std::filesystem::path settings = folder.filePath("DORUN.INI").toStdString();
-    dorun::WriteSettings(settings, values);
+    dorun::testing::writeHousehold(settings, {"Anna", "Bernd", "Clara", "Dieter"},
+                                   {"01.02.1960", "24.12.1962", "03.04.1990", "05.06.1992"});
     dorun::testing::RecordingMessageBoxes boxes;
     dorun::testing::FixedToday today{2024, 3, 5};
     CreateWindows(boxes, settings);

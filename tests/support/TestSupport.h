@@ -5,8 +5,11 @@
 
 #include "household/DateModel.h"
 #include "household/MessageBoxes.h"
+#include "household/Settings.h"
 
+#include <array>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,19 @@ class FixedToday {
         SetTodayFunction([day] { return day; });
     }
 };
+
+// Writes the settings file of a household of up to four persons (names and birth dates as the
+// settings window gives them) married on 1 January 2000, without a reminder.
+inline void writeHousehold(const std::filesystem::path &file,
+                           const std::array<std::string, 4> &names,
+                           const std::array<std::string, 4> &birthDates) {
+    SettingsValues values;
+    values.names = names;
+    values.birthDates = birthDates;
+    values.weddingDate = "01.01.2000";
+    values.leadDays = "0";
+    WriteSettings(file, values);
+}
 
 struct ShownMessage {
     MessageKind kind;

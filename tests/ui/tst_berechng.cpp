@@ -4,9 +4,9 @@
 #include "ui/Berechng.h"
 
 #include "LayoutTable.h"
+#include "ProgramSteps.h"
 #include "TestTexts.h"
 #include "household/DateModel.h"
-#include "household/Settings.h"
 #include "ui/Einstell.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
@@ -71,10 +71,8 @@ class TestBerechng : public QObject {
     QStringList errors() const { return dorun::testing::errorTexts(boxes); }
 
     void showCalculator() {
-        dorun::ui::ShowMainWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-        Form1->BitBtn2Click(); // "Individuell"
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QVERIFY(dorun::testing::showMainWindowActive());
+        QVERIFY(dorun::testing::openCalculator());
     }
 
     void setCalendar(int y, unsigned m, unsigned d) {
@@ -84,12 +82,9 @@ class TestBerechng : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(folder.isValid());
-        dorun::SettingsValues values;
-        values.names = {"Anna", "Bernd", "", ""};
-        values.birthDates = {"01.02.1960", "24.12.1962", "", ""};
-        values.weddingDate = "01.01.2000";
-        values.leadDays = "0";
-        dorun::WriteSettings(folder.filePath("DORUN.INI").toStdString(), values);
+        dorun::testing::writeHousehold(folder.filePath("DORUN.INI").toStdString(),
+                                       {"Anna", "Bernd", "", ""},
+                                       {"01.02.1960", "24.12.1962", "", ""});
         dorun::ui::SetProgramEndHandler([this] { ++programEnds; });
     }
 
@@ -524,8 +519,7 @@ class TestBerechng : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(Form1));
         QVERIFY(!Form2->isVisible());
         QCOMPARE(programEnds, 0);
-        Form1->BitBtn2Click();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QVERIFY(dorun::testing::openCalculator());
         QTest::mouseClick(Form2->Fertig, Qt::LeftButton);
         QCOMPARE(programEnds, 1);
     }

@@ -5,7 +5,6 @@
 // window is drawn as it shows, and the text pixels of each label, field and calendar cell are
 // measured against their background (WCAG 2 contrast: at least 4.5:1, or 3:1 for large text).
 #include "TestSupport.h"
-#include "household/Settings.h"
 #include "ui/Berechng.h"
 #include "ui/Einstell.h"
 #include "ui/Info.h"
@@ -185,12 +184,9 @@ class TestColourSchemes : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(folder.isValid());
-        dorun::SettingsValues values;
-        values.names = {"Anna", "Bernd", "Carl", "Dora"};
-        values.birthDates = {"01.02.1960", "24.12.1962", "24.12.2020", "05.05.2005"};
-        values.weddingDate = "01.01.2000";
-        values.leadDays = "0";
-        dorun::WriteSettings(folder.filePath("DORUN.INI").toStdString(), values);
+        dorun::testing::writeHousehold(folder.filePath("DORUN.INI").toStdString(),
+                                       {"Anna", "Bernd", "Carl", "Dora"},
+                                       {"01.02.1960", "24.12.1962", "24.12.2020", "05.05.2005"});
         SetProgramEndHandler([] {});
     }
 

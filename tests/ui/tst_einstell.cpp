@@ -6,6 +6,7 @@
 
 #include "FileFixtures.h"
 #include "LayoutTable.h"
+#include "ProgramSteps.h"
 #include "TestSupport.h"
 #include "household/Haushalt.h"
 #include "household/ProfileFile.h"
@@ -102,10 +103,8 @@ class TestEinstell : public QObject {
 
     // The user's way: the main window, "Individuell", "Einstellungen".
     void openSettings() {
-        ShowMainWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-        Form1->BitBtn2Click();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QVERIFY(dorun::testing::showMainWindowActive());
+        QVERIFY(dorun::testing::openCalculator());
         QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
         QVERIFY(Form3->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(Form3));

@@ -5,6 +5,7 @@
 // window, on the offscreen platform.
 #include "ui/Info.h"
 
+#include "ProgramSteps.h"
 #include "TestSupport.h"
 #include "household/Haushalt.h"
 #include "ui/Berechng.h"
@@ -151,8 +152,7 @@ void TestInfo::start() {
 
 // From the main window, as its "Info" button does.
 void TestInfo::showInfo() {
-    ShowMainWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(dorun::testing::showMainWindowActive());
     Form1->Info1BtnClick();
     QVERIFY(QTest::qWaitForWindowActive(InfoBox));
 }
@@ -382,11 +382,9 @@ void TestInfo::okAndCloseBoxLeadToTheMainWindow_data() {
 void TestInfo::okAndCloseBoxLeadToTheMainWindow() {
     QFETCH(bool, fromCalculator);
     QFETCH(bool, closeBox);
-    ShowMainWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(dorun::testing::showMainWindowActive());
     if (fromCalculator) {
-        Form1->BitBtn2Click();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QVERIFY(dorun::testing::openCalculator());
         QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
     } else {
         QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);

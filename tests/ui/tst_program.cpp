@@ -3,6 +3,7 @@
 
 // The program in process: start-up in its order, the main window, and the ways between the
 // windows, on the offscreen platform with a fixed day and a temporary settings file.
+#include "ProgramSteps.h"
 #include "TestSupport.h"
 #include "household/Haushalt.h"
 #include "ui/Berechng.h"
@@ -94,7 +95,6 @@ class TestProgram : public QObject {
 
   private:
     void start(const char *iniText);
-    void showMain();
 
     FixedToday today_{2024, 3, 5};
     QTemporaryDir dir_;
@@ -131,11 +131,6 @@ void TestProgram::start(const char *iniText) {
     CreateWindows(boxes_, file);
 }
 
-void TestProgram::showMain() {
-    ShowMainWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-}
-
 void TestProgram::settingsFileLocation_data() {
     QTest::addColumn<QByteArray>("xdgConfigHome");
     QTest::addColumn<QString>("expected");
@@ -162,7 +157,7 @@ void TestProgram::startWithoutFile() {
     QCOMPARE(boxes_.shown[0].caption, std::string("Warnung"));
     QVERIFY(!boxes_.windowVisibleAtABox);
 
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
     QCOMPARE(rowsShown(Form1->personRows()), QString("----"));
     QCOMPARE(rowsShown(Form2->personRows()), QString("----"));
@@ -174,7 +169,7 @@ void TestProgram::startWithoutFile() {
 void TestProgram::namesOfPersonsOneAndThree() {
     start(AnnaAndBernd);
     QVERIFY(boxes_.shown.empty());
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     QCOMPARE(Form1->Label1Name1->text(), QString("Anna ist heute"));
     QCOMPARE(Form1->Label1Name3->text(), QString("Bernd ist heute"));
     QCOMPARE(Form2->Label2Name1->text(), QString("Anna ist dann"));
@@ -213,7 +208,7 @@ void TestProgram::namesShowAsPlainText() {
           "Name3=<b>x</b><br>y\nDatum3=01.02.1960\nName4=<img src=\"/usr/share/pixmaps/x.png\">\n"
           "Datum4=01.02.1960\n[Hochzeit]\nDatum=01.01.2000\n");
     QVERIFY(boxes_.shown.empty());
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     for (int person = 1; person <= PersonCount; ++person) {
         const QString name = QString::fromStdString(PersonName(Haushalt, person));
         const std::pair<QLabel *, QString> labels[] = {
@@ -255,7 +250,7 @@ void TestProgram::badStoredDate() {
     QVERIFY(!boxes_.windowVisibleAtABox);
     QVERIFY(Form3 && InfoBox);
 
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     QCOMPARE(rowsShown(Form1->personRows()), QString("xxxx"));
     for (const PersonRowControls<QLabel> &row : Form1->personRows())
         QCOMPARE(row.name->text(), row.name->objectName());
@@ -277,7 +272,7 @@ void TestProgram::reminderAtStartup() {
 
 void TestProgram::mainWindowDesign() {
     start(AnnaAndBernd);
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     QCOMPARE(Form1->size(), QSize(250, 298));
     QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
     QVERIFY(Form1->isStayOnTop());
@@ -324,7 +319,7 @@ void TestProgram::escapeEndsTheProgram() {
     QFETCH(int, key);
     QFETCH(int, endRequests);
     start(AnnaAndBernd);
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     // To the focused button, which hands the unaccepted key on to the window.
     QKeyEvent event(type, key, Qt::NoModifier);
     QApplication::sendEvent(Form1->BitBtn1, &event);
@@ -345,7 +340,7 @@ void TestProgram::exactlyOneHeartAtEveryTick() {
         QVERIFY(Form1->Image1->isHidden() != Form1->Image2->isHidden());
         QCOMPARE(Form1->Image1->isHidden(), tick % 2 == 0);
     }
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     for (int tick = 0; tick < 3; ++tick) {
         Form1->Timer2Timer();
         QVERIFY(Form1->Image1->isVisible() != Form1->Image2->isVisible());
@@ -373,7 +368,7 @@ void TestProgram::marriedCountBlinks() {
 
 void TestProgram::countsRefreshOnActivationOnly() {
     start(AnnaAndBernd);
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
     // Midnight passes while the window stays active: nothing changes, not even at the ticks
     // of the two timers, made quick for the test.
@@ -399,8 +394,7 @@ void TestProgram::countsRefreshOnActivationOnly() {
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
     // Going to the calculator and back activates the main window again.
-    Form1->BitBtn2Click();
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(dorun::testing::openCalculator());
     Form2->close();
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(Form1->TageHochzeit->text(), QString("8831"));
@@ -423,7 +417,7 @@ void TestProgram::refreshComesWithTheShow() {
 
 void TestProgram::individuellLeadsToCalculatorForGood() {
     start(AnnaAndBernd);
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(Form2));
     QVERIFY(Form1->isHidden());
@@ -440,9 +434,8 @@ void TestProgram::individuellLeadsToCalculatorForGood() {
 
 void TestProgram::fertigEndsTheProgram() {
     start(AnnaAndBernd);
-    showMain();
-    Form1->BitBtn2Click();
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(dorun::testing::showMainWindowActive());
+    QVERIFY(dorun::testing::openCalculator());
     Form2->EinstellungenClick();
     QVERIFY(Form3->isVisible());
     QCOMPARE(Form3->windowTitle(), QString("Einstellungen"));
@@ -454,7 +447,7 @@ void TestProgram::fertigEndsTheProgram() {
 
 void TestProgram::infoFromMainThenOk() {
     start(AnnaAndBernd);
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(InfoBox));
     QVERIFY(Form1->isHidden());
@@ -469,9 +462,8 @@ void TestProgram::infoFromMainThenOk() {
 
 void TestProgram::infoFromCalculatorThenOk() {
     start(AnnaAndBernd);
-    showMain();
-    Form1->BitBtn2Click();
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
+    QVERIFY(dorun::testing::showMainWindowActive());
+    QVERIFY(dorun::testing::openCalculator());
     QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(InfoBox));
     QVERIFY(Form2->isHidden());
@@ -483,7 +475,7 @@ void TestProgram::infoFromCalculatorThenOk() {
 
 void TestProgram::infoCloseBoxKeepsCalculatorHidden() {
     start(AnnaAndBernd);
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     Form1->Info1BtnClick();
     QVERIFY(QTest::qWaitForWindowActive(InfoBox));
     InfoBox->close();
@@ -518,7 +510,7 @@ void TestProgram::placement() {
 
 void TestProgram::enterAndSpaceClickTheFocusedButton() {
     start(AnnaAndBernd);
-    showMain();
+    QVERIFY(dorun::testing::showMainWindowActive());
     Form1->BitBtn2->setFocus();
     QTest::keyClick(Form1->BitBtn2, Qt::Key_Return);
     QVERIFY(QTest::qWaitForWindowActive(Form2));
