@@ -3,9 +3,11 @@
 
 """The info window, opened from the main window and from the calculator, driven from outside."""
 
+import json
 import re
 import subprocess
 import time
+from pathlib import Path
 
 from harness import SCREEN_SIZE, WAIT_SECONDS, HarnessError, ProgramTestCase, controls_named
 from test_calculator import SETTINGS, CalculatorTest, single_window
@@ -20,26 +22,9 @@ OK = (195 + 77 // 2, 282 + 27 // 2)
 FACE_PLACES = {"left": (6 + 80, 8 + 8), "right": (6 + 328, 8 + 8)}
 PLACE_SIZE = 49
 
-INFO_TEXT = [
-    "Tragen Sie Ihre persönlichen Daten nach dem Anklicken von:",
-    '"Individuell" - "Einstellungen" ein, und klicken Sie dann auf "Speichern".',
-    " ",
-    "Sorry. Ich bin nicht kinderfeindlich. Aber mein Bedarf hörte bei zwei Kindern auf.",
-    "Wer mehr Namen eingetragen haben will, kann mir schreiben.",
-    " ", "", "", "", " ", "",
-    'Ein "Dankeschön" für dieses Programm ist herzlich willkommen:',
-    "Wer dieses Programm benutzt, schickt bitte eine Postkarte seines Heimatortes",
-    "unter Angabe der Versionsnummer und Quelle, wo er DORUN.EXE gefunden hat, an:",
-    " ",
-    "Dorun-Projekt", "Musterstraße 1", "12345 Musterstadt", "Deutschland",
-    " ",
-    "Wer mir eine eMail schreibt, wird zusätzlich",
-    "über die aktuellen Änderungen informiert:",
-    " ",
-    "Meine eMail-Adresse: dorun@example.org",
-    " ",
-    "",
-]
+# The info text as the tests expect it, line by line, from the file the in-process test reads too.
+INFO_TEXT = json.loads(
+    (Path(__file__).parent.parent / "support" / "info_text.json").read_text(encoding="utf-8"))
 
 
 def window_pixels(desktop, wid):

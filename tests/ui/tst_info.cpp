@@ -14,7 +14,10 @@
 
 #include <QApplication>
 #include <QDrag>
+#include <QFile>
 #include <QFontInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -28,34 +31,19 @@ using namespace dorun::ui;
 
 namespace {
 
-const QStringList ExpectedText = {
-    "Tragen Sie Ihre persönlichen Daten nach dem Anklicken von:",
-    R"("Individuell" - "Einstellungen" ein, und klicken Sie dann auf "Speichern".)",
-    " ",
-    "Sorry. Ich bin nicht kinderfeindlich. Aber mein Bedarf hörte bei zwei Kindern auf.",
-    "Wer mehr Namen eingetragen haben will, kann mir schreiben.",
-    " ",
-    "",
-    "",
-    "",
-    " ",
-    "",
-    R"(Ein "Dankeschön" für dieses Programm ist herzlich willkommen:)",
-    "Wer dieses Programm benutzt, schickt bitte eine Postkarte seines Heimatortes",
-    "unter Angabe der Versionsnummer und Quelle, wo er DORUN.EXE gefunden hat, an:",
-    " ",
-    "Dorun-Projekt",
-    "Musterstraße 1",
-    "12345 Musterstadt",
-    "Deutschland",
-    " ",
-    "Wer mir eine eMail schreibt, wird zusätzlich",
-    "über die aktuellen Änderungen informiert:",
-    " ",
-    "Meine eMail-Adresse: dorun@example.org",
-    " ",
-    "",
-};
+// The info text as the tests expect it, line by line, from the file the end-to-end test reads
+// too.
+QStringList expectedText() {
+    QFile file(DORUN_TEST_SUPPORT_DIR "/info_text.json");
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file.fileName()));
+    QStringList lines;
+    for (const QJsonValue &line : QJsonDocument::fromJson(file.readAll()).array())
+        lines << line.toString();
+    return lines;
+}
+
+const QStringList ExpectedText = expectedText();
 
 QStringList memoLines() {
     QStringList lines;
