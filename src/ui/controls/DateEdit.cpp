@@ -8,7 +8,6 @@
 #include "ui/controls/KeyboardEntry.h"
 #include "ui/controls/MonthCalendar.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -234,12 +233,8 @@ void DateEdit::keyPressEvent(QKeyEvent *event) {
     }
     // Digits fill positions and a typed separator skips to the next part, as Qt's mask does;
     // any other character is refused aloud.
-    const std::optional<QChar> typed = typedCharacter(event);
-    if (typed && !isDigit(*typed) && *typed != Separator) {
-        QApplication::beep();
-        event->accept();
+    if (refuseCharacterAloud(event, [](QChar c) { return isDigit(c) || c == Separator; }))
         return;
-    }
     QLineEdit::keyPressEvent(event);
 }
 

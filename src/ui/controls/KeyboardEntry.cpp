@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/KeyboardEntry.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,12 +21,14 @@ void selectAllOnKeyboardEntry(QLineEdit *field, const QFocusEvent *event) {
     }
 }
 
-std::optional<QChar> typedCharacter(const QKeyEvent *event) {
+bool refuseCharacterAloud(QKeyEvent *event, bool (*takes)(QChar)) {
     const QString typed = event->text();
     if (typed.size() != 1 || !typed[0].isPrint() ||
-        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return std::nullopt;
-    return typed[0];
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || takes(typed[0]))
+        return false;
+    QApplication::beep();
+    event->accept();
+    return true;
 }
 
 } // namespace dorun::ui

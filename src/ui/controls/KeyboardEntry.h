@@ -4,8 +4,6 @@
 
 #include <QChar>
 
-#include <optional>
-
 class QFocusEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -18,8 +16,9 @@ namespace dorun::ui {
 // QLineEdit::focusInEvent.
 void selectAllOnKeyboardEntry(QLineEdit *field, const QFocusEvent *event);
 
-// The one printable character a key press types into a field, if any: none for control keys
-// and for shortcuts with Ctrl or Alt. Fields that take only some characters refuse the others.
-std::optional<QChar> typedCharacter(const QKeyEvent *event);
+// For fields that take only some characters: a key press that types one printable character
+// (not a control key, not a shortcut with Ctrl or Alt) that the field does not take is refused
+// aloud, with a beep, and goes no further. True when the key was refused.
+bool refuseCharacterAloud(QKeyEvent *event, bool (*takes)(QChar));
 
 } // namespace dorun::ui

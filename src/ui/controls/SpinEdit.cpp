@@ -5,7 +5,6 @@
 #include "ui/ErrorGuard.h"
 #include "ui/controls/KeyboardEntry.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QStyle>
@@ -64,14 +63,10 @@ void SpinEdit::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    const std::optional<QChar> typed = typedCharacter(event);
-    const bool allowed =
-        typed && ((*typed >= u'0' && *typed <= u'9') || *typed == u'+' || *typed == u'-');
-    if (typed && !isReadOnly() && !allowed) {
-        QApplication::beep();
-        event->accept();
+    // Digits and signs; a read-only field refuses nothing, as it takes nothing.
+    const auto takes = [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-'; };
+    if (!isReadOnly() && refuseCharacterAloud(event, takes))
         return;
-    }
     QLineEdit::keyPressEvent(event);
 }
 
