@@ -10,6 +10,9 @@ send keys and clicks through xdotool, and read the controls through AT-SPI. Ever
 stopped by the PIDs this harness started (and the helpers those started), also after a
 failure or a timeout.
 
+With DORUN_E2E_VISIBLE=1 the private screen is a Xephyr window on the screen in DISPLAY
+instead, so that a developer can watch the tests; everything else stays the same.
+
 One desktop per test process: pyatspi binds to the accessibility bus it first finds.
 Run with /usr/bin/python3: it has pyatspi.
 """
@@ -41,6 +44,8 @@ SCREEN_SIZE = (1280, 1024)
 # Marks every process of one desktop, so that cleanup also finds the helpers that the
 # session bus starts on demand (the accessibility bus and its registry).
 MARKER_VARIABLE = "DORUN_E2E_DESKTOP"
+# Set to 1: the private screen is shown in a window on the screen in DISPLAY.
+VISIBLE_VARIABLE = "DORUN_E2E_VISIBLE"
 
 
 class HarnessError(AssertionError):
@@ -207,6 +212,9 @@ class Desktop:
         return process
 
     def _start_x_server(self):
+        if os.environ.get(VISIBLE_VARIABLE) == "1" and not os.environ.get("DISPLAY"):
+            raise HarnessError(f"{VISIBLE_VARIABLE}=1 shows the tests in a window on the "
+                               "screen in DISPLAY, which is not set")
         # A display number whose socket and lock file are free, at random so that tests
         # running side by side rarely meet; if another test takes the same number at the
         # same moment, Xvfb refuses to start and the next one is tried.
@@ -227,10 +235,8 @@ class Desktop:
             with open(self.xvfb_log, "wb") as log:
                 # -noreset: without it, the server resets whenever its last client leaves
                 # and refuses connections meanwhile (a probe leaving before openbox came).
-                xvfb = self.spawn([
-                    "Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0", SCREEN,
-                    "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stdout=log,
-                    stderr=log)
+                argv, env = self._x_server_command(number, write_end)
+                xvfb = self.spawn(argv, env=env, pass_fds=(write_end,), stdout=log, stderr=log)
             os.close(write_end)
             write_end = None
             # Xvfb writes the number to the pipe once it accepts connections.
@@ -253,6 +259,18 @@ class Desktop:
         stop_process(xvfb)
         self.started.remove(xvfb)
         return False
+
+    def _x_server_command(self, number, write_end):
+        """The X server for :number and its environment: Xvfb, hidden; or, when asked for,
+        Xephyr, a window of the same screen size on the developer's own screen."""
+        options = ["-displayfd", str(write_end), "-nolisten", "tcp", "-noreset"]
+        if os.environ.get(VISIBLE_VARIABLE) != "1":
+            return ["Xvfb", f":{number}", "-screen", "0", SCREEN, *options], self.env
+        env = dict(self.env, DISPLAY=os.environ["DISPLAY"])
+        if "XAUTHORITY" in os.environ:
+            env["XAUTHORITY"] = os.environ["XAUTHORITY"]
+        return ["Xephyr", f":{number}", "-screen", SCREEN, "-title", f"Dorun e2e :{number}",
+                *options], env
 
     def _start_window_manager(self):
         log_path = self.folder / "openbox.log"
