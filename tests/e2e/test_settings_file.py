@@ -5,9 +5,9 @@
 
 from datetime import date
 
-from harness import ProgramTestCase, wait_until
-from test_calculator import CalculatorTest, single_window
-from test_settings_window import ABBRUCH, SPEICHERN, box_text, open_settings
+from harness import ProgramTestCase
+from test_calculator import CalculatorTest
+from test_settings_window import cancel_to_main_window, open_settings, refused_save
 from test_startup import MAIN_TITLE, MainWindowReader, days_since, settings_text
 
 # The largest file the program may write (ulimit -f), and a settings file just below it: a
@@ -33,24 +33,14 @@ class SettingsFileTest(ProgramTestCase):
             calculator = CalculatorTest.open_calculator(self, run, main)
             window = open_settings(run, calculator)
             window.replace_text("Name von Person 1", "Annabell")
-            run.click(window.wid, *SPEICHERN)
-
-            box = run.wait_for_window("Dorun")
-            self.assertEqual(box_text(run, box, "Dorun"), WRITE_REFUSED)
-            run.key(box, "Return")
-            run.wait_for_window_gone(box)
+            self.assertEqual(refused_save(run, window), WRITE_REFUSED)
             self.assertIn(window.wid, run.visible_windows(), "the window stays open")
             self.assertEqual(window.text("Name von Person 1"), "Annabell")
             self.assertEqual(run.settings_file.read_bytes(), old)
             self.assertEqual(sorted(p.name for p in run.settings_file.parent.iterdir()),
                              ["DORUN.INI", "DORUN.INI.lock"], "no temporary file is left")
 
-            run.click(window.wid, *ABBRUCH)
-            run.wait_for_window_gone(window.wid)
-            calculator = wait_until(lambda: single_window(run), "the calculator alone",
-                                    alive=run.check_alive)
-            run.key(calculator, "alt+F4")
-            main = run.wait_for_window(MAIN_TITLE)
+            main = cancel_to_main_window(run, window)
             self.assertEqual(MainWindowReader(run, main).row(1),
                              ("Anna ist heute", str(days_since(date(1960, 2, 1))), "Tage alt"),
                              "the household as it was")

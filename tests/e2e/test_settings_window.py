@@ -76,6 +76,28 @@ def open_settings(run, calculator):
     return SettingsWindow(run, run.wait_for_window(SETTINGS_TITLE))
 
 
+def refused_save(run, window):
+    """Clicks "Speichern" for a save the program refuses; returns the text of its error box,
+    closed with Return."""
+    run.click(window.wid, *SPEICHERN)
+    box = run.wait_for_window("Dorun")
+    text = box_text(run, box, "Dorun")
+    run.key(box, "Return")
+    run.wait_for_window_gone(box)
+    return text
+
+
+def cancel_to_main_window(run, window):
+    """Leaves the settings window with "Abbruch" and the calculator with its close box;
+    returns the main window."""
+    run.click(window.wid, *ABBRUCH)
+    run.wait_for_window_gone(window.wid)
+    calculator = wait_until(lambda: single_window(run), "the calculator alone",
+                            alive=run.check_alive)
+    run.key(calculator, "alt+F4")
+    return run.wait_for_window(MAIN_TITLE)
+
+
 class SettingsWindow:
     """The open settings window, its controls found by their accessible names."""
 
@@ -235,22 +257,13 @@ class SettingsWindowTest(ProgramTestCase):
     def check_impossible_date_refused(self, run, window):
         before = run.settings_snapshot()
         window.replace_text("Geburtstag von Person 1", "31.02.1970")
-        run.click(window.wid, *SPEICHERN)
-        box = run.wait_for_window("Dorun")
-        self.assertEqual(box_text(run, box, "Dorun"), "'31.02.1970' ist kein gültiges Datum.")
-        run.key(box, "Return")
-        run.wait_for_window_gone(box)
+        self.assertEqual(refused_save(run, window), "'31.02.1970' ist kein gültiges Datum.")
         self.assertIn(window.wid, run.visible_windows(), "the window stays open")
         self.assertEqual(window.text("Geburtstag von Person 1"), "31.02.1970",
                          "with the entry as typed")
         self.assertEqual(run.settings_snapshot(), before, "the settings folder changed")
 
-        run.click(window.wid, *ABBRUCH)
-        run.wait_for_window_gone(window.wid)
-        calculator = wait_until(lambda: single_window(run), "the calculator alone",
-                                alive=run.check_alive)
-        run.key(calculator, "alt+F4")
-        main = run.wait_for_window(MAIN_TITLE)
+        main = cancel_to_main_window(run, window)
         self.assertEqual(self.main_rows(run, main), self.expected_rows(), "nothing changed")
         run.key(main, "Escape")
         self.assertEqual(run.wait_for_exit(), 0, run.output())
