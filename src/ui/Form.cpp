@@ -104,6 +104,10 @@ bool Form::isStayOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOn
 
 void Form::setVisible(bool visible) {
     if (visible && !isVisible() && placement_) {
+        if (!sizedToText_) {
+            sizeControlsToText(this);
+            sizedToText_ = true;
+        }
         placement_->beforeShow();
     }
     QWidget::setVisible(visible);

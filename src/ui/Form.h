@@ -37,7 +37,8 @@ class Form : public QWidget {
 
   protected:
     // Called by each window right after setupUi: applies the design of its .ui form (size,
-    // stacking, designed place, the controls' design properties; see FormDesign.h).
+    // stacking, designed place, the controls' design properties; see FormDesign.h). Labels
+    // are sized to their texts when the window is first shown.
     void setupForm();
     // A timer of the window, started at once: it runs to the end of the program, also while
     // the window is hidden.
@@ -61,6 +62,8 @@ class Form : public QWidget {
     void becomeActiveForm();
 
     FormPlacement *placement_ = nullptr;
+    // Whether the autoSize labels have their sizes: done at the first show.
+    bool sizedToText_ = false;
 };
 
 // The end of the program: by default the event loop is told to end once the current event

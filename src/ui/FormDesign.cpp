@@ -46,9 +46,8 @@ void sizeToText(QWidget *control) {
     }
 }
 
-} // namespace
-
-void applyControlDesign(QWidget *control) {
+// Every design property but autoSize.
+void applyControlLook(QWidget *control) {
     if (const QVariant pixelSize = control->property("fontPixelSize"); pixelSize.isValid()) {
         applyFontPixelSize(control, pixelSize);
     }
@@ -58,7 +57,15 @@ void applyControlDesign(QWidget *control) {
     if (const QVariant color = control->property("backgroundColor"); color.isValid()) {
         applyBackgroundColor(control, color.value<QColor>());
     }
-    if (control->property("autoSize").toBool()) {
+}
+
+bool sizesToText(const QWidget *control) { return control->property("autoSize").toBool(); }
+
+} // namespace
+
+void applyControlDesign(QWidget *control) {
+    applyControlLook(control);
+    if (sizesToText(control)) {
         sizeToText(control);
     }
 }
@@ -81,7 +88,15 @@ void applyFormDesign(QWidget *window) {
     window->setAutoFillBackground(true);
 
     for (QWidget *control : window->findChildren<QWidget *>()) {
-        applyControlDesign(control);
+        applyControlLook(control);
+    }
+}
+
+void sizeControlsToText(QWidget *window) {
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (sizesToText(control)) {
+            sizeToText(control);
+        }
     }
 }
 

@@ -26,10 +26,15 @@ namespace dorun::ui {
 // The client size is the .ui form's own geometry.
 
 // Gives a window set up from its .ui form a close box only, its stacking, a fixed client size,
-// the button face as background, and every control its design properties.
+// the button face as background, and every control its design properties but autoSize.
 void applyFormDesign(QWidget *window);
 
-// The design properties of one control.
+// Sizes the window's autoSize labels to their texts. Measuring a text loads its font and
+// shapes the text, work a window that is never shown need not do: a window calls this when it
+// is first shown.
+void sizeControlsToText(QWidget *window);
+
+// The design properties of one control, autoSize included.
 void applyControlDesign(QWidget *control);
 
 // The window's designed place, none for a window that is centred.
