@@ -240,6 +240,8 @@ class TestEinstell : public QObject {
         QCOMPARE(Form3->BitBtn1->glyph(), QStringLiteral(":/pictures/diskette.svg"));
         QCOMPARE(Form3->BitBtn2->glyph(), QStringLiteral(":/pictures/cross.svg"));
         QCOMPARE(Form3->BitBtn2->glyphSize(), QSize(18, 18));
+        QVERIFY(Form3->BitBtn1->isDefault());
+        QVERIFY(!Form3->BitBtn2->isDefault());
         QVERIFY(!SvgPixmap(Form3->BitBtn1->glyph(), QSize(16, 16), 1).isNull());
         QVERIFY(!SvgPixmap(Form3->BitBtn2->glyph(), QSize(18, 18), 1).isNull());
         QCOMPARE(Form3->MaskInit3Date2->buttonHint(), QStringLiteral("Geburtstag auswählen"));

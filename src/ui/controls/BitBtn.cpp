@@ -3,6 +3,7 @@
 
 #include "ui/controls/BitBtn.h"
 
+#include <QFocusEvent>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QSvgRenderer>
 
 #include <cstring>
+#include <utility>
 
 namespace dorun::ui {
 
@@ -85,6 +87,34 @@ void BitBtn::mousePressEvent(QMouseEvent *event) {
         return;
     }
     QPushButton::mousePressEvent(event);
+}
+
+void BitBtn::focusInEvent(QFocusEvent *event) {
+    // A popup taking and giving back the focus changes nothing of it.
+    if (event->reason() != Qt::PopupFocusReason) {
+        defaultBeforeFocus_ = isDefault();
+        // As in a dialog, the focused button is meanwhile the only default one.
+        for (QPushButton *button : window()->findChildren<QPushButton *>()) {
+            if (button != this && button->window() == window() && button->isDefault()) {
+                button->setDefault(false);
+                replacedDefaults_.append(button);
+            }
+        }
+    }
+    QPushButton::focusInEvent(event);
+}
+
+void BitBtn::focusOutEvent(QFocusEvent *event) {
+    // Outside a dialog, Qt takes the default away from every button that loses the focus,
+    // also from the window's own default button.
+    QPushButton::focusOutEvent(event);
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    if (defaultBeforeFocus_)
+        setDefault(true);
+    for (const QPointer<QPushButton> &button : std::exchange(replacedDefaults_, {}))
+        if (button)
+            button->setDefault(true);
 }
 
 void BitBtn::setGlyph(const QString &svgPath) {

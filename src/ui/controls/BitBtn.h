@@ -3,7 +3,9 @@
 
 #pragma once
 
+#include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSize>
 #include <QString>
@@ -14,7 +16,9 @@ namespace dorun::ui {
 // a given number of pixels apart, the two centred together in the button. Pictures are SVG
 // files (usually resources) drawn at the given size; the disabled button shows the disabled
 // picture, or a greyed form of the normal one when none is given. Enter and the space bar
-// click the button while it has the focus.
+// click the button while it has the focus. As in a dialog, the focused button is meanwhile
+// the window's only default button; elsewhere the focus leaves the default to the button that
+// was made the window's default.
 class BitBtn : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(QString glyph READ glyph WRITE setGlyph)
@@ -43,6 +47,8 @@ class BitBtn : public QPushButton {
   protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
   private:
     QPixmap currentGlyph() const;
@@ -55,6 +61,10 @@ class BitBtn : public QPushButton {
     QSize glyphSize_{16, 16};
     GlyphLayout glyphLayout_ = GlyphLeft;
     int spacing_ = 4;
+    // Whether the button was a default button before the focus came to it, and the buttons
+    // it stands in for while it has the focus.
+    bool defaultBeforeFocus_ = false;
+    QList<QPointer<QPushButton>> replacedDefaults_;
 };
 
 // An SVG file drawn into a pixmap of the given size (in device-independent pixels) for the

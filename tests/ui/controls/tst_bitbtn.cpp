@@ -8,6 +8,7 @@
 #include "ControlWindows.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -133,6 +134,30 @@ class TestBitBtn : public QObject {
         QSignalSpy clicks(b, &QPushButton::clicked);
         QTest::keyClick(b, static_cast<Qt::Key>(key));
         QCOMPARE(clicks.size(), 1);
+    }
+
+    // As in a dialog: while a button has the focus it is the one default button, the one
+    // Enter presses; elsewhere the window's default button is, also after the focus has
+    // passed through it.
+    void focusedButtonStandsInForTheDefault() {
+        auto *field = new QLineEdit;
+        auto *defaultButton = new BitBtn;
+        auto *other = new BitBtn;
+        const auto window = dorun::testing::windowWith({field, defaultButton, other});
+        defaultButton->setDefault(true);
+        QVERIFY(dorun::testing::showActive(window.get()));
+        const auto defaults = [&] {
+            return QList<bool>{defaultButton->isDefault(), other->isDefault()};
+        };
+        other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(defaults(), (QList<bool>{false, true}));
+        field->setFocus(Qt::TabFocusReason);
+        QCOMPARE(defaults(), (QList<bool>{true, false}));
+        defaultButton->setFocus(Qt::TabFocusReason);
+        other->setFocus(Qt::TabFocusReason);
+        QCOMPARE(defaults(), (QList<bool>{false, true}));
+        field->setFocus(Qt::TabFocusReason);
+        QCOMPARE(defaults(), (QList<bool>{true, false}));
     }
 
     void svgPixmapSizeAndRatio() {
