@@ -248,14 +248,13 @@ class TestEinstell : public QObject {
         QCOMPARE(Form3->MaskInit3DateHoch->buttonHint(), QStringLiteral("Hochzeitstag auswählen"));
         QCOMPARE(Form3->HochVoraus->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         // The instruction: ten lines, disabled, no frame, no tab stop.
-        const QStringList lines = Form3->RichEdit1->toPlainText().split('\n');
-        QCOMPARE(lines.size(), 10);
-        QCOMPARE(lines[0], QStringLiteral("Geben Sie bitte Namen und Geburtsdaten ein!"));
-        QCOMPARE(lines[2], QStringLiteral("Das Hochzeitsdatum muß angegeben werden."));
-        QCOMPARE(lines[4], QStringLiteral("Leere Namensfelder bewirken, daß das "));
-        QCOMPARE(lines[7], QStringLiteral("Achten Sie darauf, daß die eingegebenen Namen "));
-        QCOMPARE(lines[8], QStringLiteral("genau ins Fenster passen."));
-        QVERIFY(lines[9].isEmpty());
+        QCOMPARE(Form3->RichEdit1->toPlainText().split('\n'),
+                 (QStringList{"Geben Sie bitte Namen und Geburtsdaten ein!", "",
+                              "Das Hochzeitsdatum muß angegeben werden.", "",
+                              "Leere Namensfelder bewirken, daß das ",
+                              "Namensfeld später nicht angezeigt wird.", "",
+                              "Achten Sie darauf, daß die eingegebenen Namen ",
+                              "genau ins Fenster passen.", ""}));
         QVERIFY(!Form3->RichEdit1->isEnabled());
         QCOMPARE(Form3->RichEdit1->frameShape(), QFrame::NoFrame);
         QCOMPARE(Form3->RichEdit1->focusPolicy(), Qt::NoFocus);
