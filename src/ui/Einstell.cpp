@@ -100,7 +100,18 @@ void TForm3::moveToSavedPlace() {
         return;
     const QPoint place(saved.left >= 0 ? saved.left : placeAtOpening_.x(),
                        saved.top >= 0 ? saved.top : placeAtOpening_.y());
-    moveFrameTo(onScreen(QRect(place, frameGeometry().size())));
+    moveFrameTo(onScreen(QRect(place, size().grownBy(expectedFrame()))));
+}
+
+QMargins TForm3::expectedFrame() const {
+    // The window manager frames a window only after it is shown, and this window takes its
+    // place while it is being shown: what Qt knows of its own frame then may be none or part
+    // of it. The calculator, from which the window is opened, has the same kind of frame from
+    // the same window manager.
+    const QRect frame = Form2->frameGeometry();
+    const QRect client = Form2->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
 
 QPoint TForm3::onScreen(const QRect &window) const {

@@ -9,6 +9,8 @@
 #include "ui/controls/SpinEdit.h"
 #include "ui_Einstell.h"
 
+#include <QMargins>
+
 #include <array>
 
 namespace dorun::ui {
@@ -44,6 +46,8 @@ class TForm3 : public Form, public Ui::TForm3 {
   private:
     SettingsValues enteredValues() const;
     void moveToSavedPlace();
+    // The frame the window manager puts around the window, also before it has framed it.
+    QMargins expectedFrame() const;
     // Where a window with this frame is shown: a saved place off every screen (a monitor
     // removed since) is moved onto the nearest screen, wholly visible there.
     QPoint onScreen(const QRect &window) const;

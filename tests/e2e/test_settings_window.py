@@ -157,6 +157,32 @@ class SettingsWindowTest(ProgramTestCase):
                               "opened again at the saved place")
             self.check_impossible_date_refused(run, window)
 
+    def test_place_off_every_screen(self):
+        """A stored place that no screen shows (a monitor removed since) brings the window,
+        frame and all, wholly onto the screen; the file keeps the stored place."""
+        stored = b"[Hochzeit]\nDatum=01.01.2000\n[Fenster_3]\nLinks=5000\nOben=4000\n"
+        with self.run_program(stored) as run:
+            main = run.wait_for_window(MAIN_TITLE)
+            calculator = CalculatorTest.open_calculator(self, run, main)
+            window = open_settings(run, calculator)
+
+            def frame():
+                left, top, width, height = run.client_geometry(window.wid)
+                frame_left, frame_right, frame_top, frame_bottom = run.frame_extents(window.wid)
+                return (left - frame_left, top - frame_top, left + width + frame_right,
+                        top + height + frame_bottom)
+
+            def on_the_screen():
+                left, top, right, bottom = frame()
+                return (0 <= left and 0 <= top and right <= SCREEN_SIZE[0]
+                        and bottom <= SCREEN_SIZE[1])
+
+            try:
+                wait_until(on_the_screen, "the frame wholly on the screen", alive=run.check_alive)
+            except HarnessError:
+                self.fail(f"the frame lies at {frame()} on a screen of {SCREEN_SIZE}")
+            self.assertEqual(run.settings_file.read_bytes(), stored)
+
     # ----- the first start
 
     def enter_and_save(self, run, calculator):
