@@ -12,7 +12,9 @@ platform. Measured:
   machine whose load drifts favours neither; reported are the medians and the median of the
   pair-by-pair ratios.
 - Instructions of one whole run (launch, first window, Escape, end) under callgrind, which
-  counts the same on a busy machine as on an idle one.
+  counts the same on a busy machine as on an idle one (give or take the timer ticks of a slower
+  run), also for the minimal program showing the four fonts of dorun's main window; and where
+  the instructions go, function by function, in the two programs.
 - Idle: CPU time of every thread (/proc/PID/task/*/schedstat, in ns; /proc/PID/stat counts in
   10 ms ticks, too coarse for the goals, and is given alongside) over a window of --idle-seconds
   (60 by default) once the windows have settled, as a share of one core. Measured at the same
@@ -183,9 +185,9 @@ def timed_run(desktop, watcher, program, env):
             harness.stop_process(process)
 
 
-def callgrind_run(desktop, program, env, out):
+def callgrind_run(desktop, argv, env, out):
     process = desktop.spawn(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                             program], env=env)
+                             *argv], env=env)
     try:
         # Under valgrind the program is the valgrind process itself (no exec of a child).
         wid = wait_for_window(desktop, process, 300)
@@ -197,6 +199,79 @@ def callgrind_run(desktop, program, env, out):
         if line.startswith(("summary:", "totals:")):
             return int(line.split()[1])
     raise harness.HarnessError(f"no instruction count in {out}")
+
+
+# Where the instructions of a run go: Qt's and the libraries' functions that make the floor of
+# a Qt program's first window, and the program's own steps. Inclusive counts (the function and
+# everything it calls) and how often it was called; the rows overlap.
+PROFILE_ROWS = (
+    ("dynamic linking and relocation (ld.so)", "_dl_start"),
+    ("QApplication constructor", "QApplication::QApplication(int&, char**, int)"),
+    ("fontconfig start: configuration files, font caches", "FcInitLoadConfigAndFonts"),
+    ("Qt's font list (with fontconfig's start where Qt makes it)",
+     "QFontconfigDatabase::populateFontDatabase()"),
+    ("font engines loaded: one per family, size and weight",
+     "QFontDatabasePrivate::loadEngine(int, QFontDef const&, QtFontFamily*, QtFontFoundry*, "
+     "QtFontStyle*, QtFontSize*)"),
+    ("  of that: fontconfig's rendering settings, once per engine",
+     "QFontconfigDatabase::setupFontEngine(QFontEngineFT*, QFontDef const&) const"),
+    ("fontconfig substitutes for a family not installed",
+     "QFontconfigDatabase::fallbacksForFamily(QString const&, QFont::Style, QFont::StyleHint, "
+     "QChar::Script) const"),
+    ("texts shaped (HarfBuzz)", "hb_shape_full"),
+    ("glyphs loaded and hinted (FreeType)", "FT_Load_Glyph"),
+    ("dorun: the four windows built", "dorun::ui::CreateWindows(dorun::MessageBoxes&, "
+     "std::filesystem::__cxx11::path)"),
+    ("dorun: the main window shown", "dorun::ui::ShowMainWindow()"),
+    ("event loop: first paint, Escape", "QApplication::exec()"),
+    ("QApplication destructor", "QApplication::~QApplication()"),
+)
+
+
+def profile_of(path):
+    """{function: (inclusive instructions, calls)} from a callgrind output file (one thread of
+    a function's recursion counted once per call site)."""
+    names = {}
+    inclusive, calls = {}, {}
+    function = callee = None
+    pending_calls = None
+
+    def name(text):
+        number, _, given = text.partition(") ")
+        if given:
+            names[number] = given
+            return given
+        return names.get(number.rstrip(")"), text)
+
+    for line in Path(path).read_text(errors="replace").splitlines():
+        if line.startswith("fn="):
+            function = name(line[3:])
+            inclusive.setdefault(function, 0)
+        elif line.startswith("cfn="):
+            callee = name(line[4:])
+        elif line.startswith("calls="):
+            pending_calls = int(line[6:].split()[0])
+        elif line[:1].isdigit() or line[:1] in "+-*":
+            fields = line.split()
+            if len(fields) < 2 or function is None:
+                continue
+            cost = int(fields[1])
+            if pending_calls is not None:
+                if callee != function:
+                    inclusive[function] = inclusive.get(function, 0) + cost
+                calls[callee] = calls.get(callee, 0) + pending_calls
+                pending_calls = None
+            else:
+                inclusive[function] = inclusive.get(function, 0) + cost
+    return {f: (inclusive.get(f, 0), calls.get(f, 0)) for f in set(inclusive) | set(calls)}
+
+
+def profile_rows(minimal_path, dorun_path):
+    minimal, dorun = profile_of(minimal_path), profile_of(dorun_path)
+    rows = []
+    for label, function in PROFILE_ROWS:
+        rows.append((label, minimal.get(function, (0, 0)), dorun.get(function, (0, 0))))
+    return rows
 
 
 # ----- idle -------------------------------------------------------------------------------
@@ -298,13 +373,14 @@ def git_commit():
         return "unknown"
 
 
-def report(args, pairs, instructions, idle, benchmarks):
+def report(args, pairs, instructions, idle, benchmarks, profile):
     lines = []
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     lines.append("# dorun against a minimal Qt Widgets program")
     lines.append("")
-    lines.append(f"{now}, commit {git_commit()}, load average at the end "
-                 f"{os.getloadavg()[0]:.2f}; xcb on Xvfb with openbox.")
+    lines.append(f"{now}, commit {git_commit()}, load average (1 min) at the start "
+                 f"{args.load_at_start:.2f} and at the end {os.getloadavg()[0]:.2f}; xcb on Xvfb "
+                 "with openbox.")
     lines.append("")
     lines.append("| Measure | minimal | dorun | dorun / minimal | goal |")
     lines.append("|---|---:|---:|---:|---|")
@@ -328,11 +404,15 @@ def report(args, pairs, instructions, idle, benchmarks):
         lines.append(f"| CPU time of a whole run, median of {n} | {c_min:.0f} ms | "
                      f"{c_dor:.0f} ms | {ratio_text(c_ratio)} | |")
     if instructions:
-        i_min, i_dor = instructions
+        i_min, i_dor, i_fonts = instructions
         i_ratio = i_dor / i_min
         lines.append(f"| instructions of a whole run (callgrind) | {i_min / 1e6:.1f} M | "
                      f"{i_dor / 1e6:.1f} M | {ratio_text(i_ratio)} | "
                      f"{goal_text(i_ratio <= GOAL_INSTRUCTIONS, f'≤ {GOAL_INSTRUCTIONS:.2f}×')} |")
+        lines.append(f"| the same, minimal with the main window's four fonts | "
+                     f"{i_fonts / 1e6:.1f} M | {i_dor / 1e6:.1f} M | "
+                     f"{ratio_text(i_dor / i_fonts)} (minimal: {ratio_text(i_fonts / i_min)}) "
+                     f"| |")
     if idle:
         base = idle["minimal"]
         for name, goal, what in (("dorun shown", GOAL_IDLE_SHOWN, "main window shown"),
@@ -352,6 +432,14 @@ def report(args, pairs, instructions, idle, benchmarks):
                  "threads from /proc/PID/task/*/schedstat once they had settled "
                  "(/proc/PID/stat ticks of 10 ms in brackets); the X server's work is not "
                  "counted.")
+    if profile:
+        lines.append("")
+        lines.append("| Where the instructions go (callgrind, inclusive; calls) | minimal | dorun | "
+                     "dorun − minimal |")
+        lines.append("|---|---:|---:|---:|")
+        for label, (m_ir, m_calls), (d_ir, d_calls) in profile:
+            lines.append(f"| {label} | {m_ir / 1e6:.1f} M ({m_calls}) | "
+                         f"{d_ir / 1e6:.1f} M ({d_calls}) | {(d_ir - m_ir) / 1e6:+.1f} M |")
     if benchmarks:
         lines.append("")
         lines.append("| In process (Google Benchmark) | CPU time per iteration | "
@@ -377,6 +465,7 @@ def main():
                         help="Google Benchmark JSON results to add to the table")
     parser.add_argument("--results", type=Path, help="where to write the Markdown table")
     args = parser.parse_args()
+    args.load_at_start = os.getloadavg()[0]
 
     minimal = str(args.build / "bench" / "bench_minimal_qt")
     dorun = str(args.build / "src" / "dorun")
@@ -402,14 +491,19 @@ def main():
                   f"MiB, dorun {pair[1][0] * 1000:6.1f} ms {pair[1][1] / 1024:5.1f} MiB, "
                   f"ratio {pair[1][0] / pair[0][0]:.2f}", flush=True)
 
-        instructions = None
+        instructions = profile = None
         if not args.no_callgrind:
             profiles = args.build / "bench"
             instructions = (
-                callgrind_run(desktop, minimal, env, profiles / "callgrind.minimal.out"),
-                callgrind_run(desktop, dorun, env, profiles / "callgrind.dorun.out"))
+                callgrind_run(desktop, [minimal], env, profiles / "callgrind.minimal.out"),
+                callgrind_run(desktop, [dorun], env, profiles / "callgrind.dorun.out"),
+                callgrind_run(desktop, [minimal, "--fonts"], env,
+                              profiles / "callgrind.minimal-fonts.out"))
+            profile = profile_rows(profiles / "callgrind.minimal.out",
+                                   profiles / "callgrind.dorun.out")
             print(f"callgrind: minimal {instructions[0] / 1e6:.1f} M, dorun "
-                  f"{instructions[1] / 1e6:.1f} M instructions (profiles in {profiles})",
+                  f"{instructions[1] / 1e6:.1f} M, minimal with four fonts "
+                  f"{instructions[2] / 1e6:.1f} M instructions (profiles in {profiles})",
                   flush=True)
 
         idle = None
@@ -421,7 +515,7 @@ def main():
             watcher.close()
         desktop.close()
 
-    text = report(args, pairs, instructions, idle, benchmark_rows(args.benchmarks))
+    text = report(args, pairs, instructions, idle, benchmark_rows(args.benchmarks), profile)
     print()
     print(text)
     if args.results:
