@@ -94,8 +94,12 @@ void FormPlacement::correctPlaceOnceFrameKnown() {
     if (std::exchange(checkCentring_, false)) {
         wanted = centredFramePosition(frame);
     }
-    if (wanted && window_->frameGeometry().topLeft() != *wanted) {
-        window_->move(*wanted);
+    // The widget may not know its frame yet at this moment (its frameGeometry() is then its
+    // client area, and move() would put the client area at the place): the frame's corner is
+    // told from the native window's frame, and the client area placed inside it.
+    const QPoint inside(frame.left(), frame.top());
+    if (wanted && window_->geometry().topLeft() - inside != *wanted) {
+        window_->setGeometry(QRect(*wanted + inside, window_->size()));
     }
 }
 
