@@ -8,9 +8,6 @@
 #include <QApplication>
 
 #include <csignal>
-#include <thread>
-
-#include <fontconfig/fontconfig.h>
 
 int main(int argc, char *argv[]) {
     if (const auto exitCode = dorun::AnswerCommandLine(argc, argv))
@@ -24,11 +21,6 @@ int main(int argc, char *argv[]) {
     // A save that runs into the file-size limit fails with the write error and the program
     // goes on, instead of being ended by the signal.
     std::signal(SIGXFSZ, SIG_IGN);
-    // fontconfig reads its configuration and font caches, the largest single cost before the
-    // first window, on a thread of its own while Qt connects to the display; Qt's own start of
-    // fontconfig then finds it done.
-    std::thread fontConfiguration(FcInit);
     QApplication app(argc, argv);
-    fontConfiguration.join();
     return dorun::ui::RunProgram(app);
 }
