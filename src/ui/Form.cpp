@@ -56,8 +56,16 @@ Form::~Form() {
 
 bool Form::isMainForm() const { return mainForm == this; }
 
+void Form::buildControlsInFont(const QString &family, int pixelSize, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    setFont(font);
+}
+
 void Form::setupForm() {
     applyFormDesign(this);
+    setFont(QFont());
     placement_ = new FormPlacement(this, designedPosition(this));
 }
 

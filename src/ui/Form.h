@@ -40,6 +40,13 @@ class Form : public QWidget {
     // stacking, designed place, the controls' design properties; see FormDesign.h). Labels
     // are sized to their texts when the window is first shown.
     void setupForm();
+    // Called by a window with text fields right before setupUi, with the font most of its
+    // fields end in. A text field lays out its text as soon as it is built and again at every
+    // change of its font: built in the default font, given its family and weight by setupUi
+    // and its size by setupForm, it would have Qt load three fonts where it needs one. The
+    // controls are built in this font, and setupForm gives the window itself the default font
+    // back (each control there has a font of its own).
+    void buildControlsInFont(const QString &family, int pixelSize, bool bold);
     // A timer of the window, started at once: it runs to the end of the program, also while
     // the window is hidden.
     QTimer *runningTimer(const char *name, int interval);

@@ -79,6 +79,7 @@ class TestProgram : public QObject {
     void badStoredDate();
     void reminderAtStartup();
     void mainWindowDesign();
+    void windowsKeepTheDefaultFont();
     void escapeEndsTheProgram_data();
     void escapeEndsTheProgram();
     void exactlyOneHeartAtEveryTick();
@@ -268,6 +269,22 @@ void TestProgram::reminderAtStartup() {
     QVERIFY(!boxes_.windowVisibleAtABox);
     // Names were applied before the reminder came.
     QCOMPARE(Form1->Label1Name1->text(), QString("Anna ist heute"));
+}
+
+// The windows build their controls in a font of the design, then take the default back: a
+// control made later without a font of its own must not inherit a font of the design.
+void TestProgram::windowsKeepTheDefaultFont() {
+    start(AnnaAndBernd);
+    for (QWidget *window : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2),
+                            static_cast<QWidget *>(Form3), static_cast<QWidget *>(InfoBox)}) {
+        QCOMPARE(window->font(), QApplication::font());
+        QCOMPARE(QLabel(window).font(), QApplication::font());
+    }
+    QCOMPARE(Form2->Edit2Name1->font().family(), QString("Arial"));
+    QCOMPARE(Form2->Edit2Name1->font().pixelSize(), 12);
+    QVERIFY(Form2->Edit2Name1->font().bold());
+    QCOMPARE(InfoBox->Memo1->font().pixelSize(), 11);
+    QVERIFY(!InfoBox->Memo1->font().bold());
 }
 
 void TestProgram::mainWindowDesign() {
