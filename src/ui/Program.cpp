@@ -52,9 +52,11 @@ void DiscardWindows() {
 
 QIcon ProgramIcon() {
     registerPictures();
-    // The sizes of the window icon, drawn at build time.
+    // The sizes of the window icon, drawn at build time: title bar and task bar at single and
+    // double scale. A task switcher that shows it larger takes the icon theme's picture named
+    // by the launcher entry, which the window's class leads it to.
     QIcon icon;
-    for (int size : {16, 32, 64, 128})
+    for (int size : {16, 32, 64})
         icon.addPixmap(SvgPixmap(QStringLiteral(":/pictures/dorun.svg"), QSize(size, size), 1.0));
     return icon;
 }

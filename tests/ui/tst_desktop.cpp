@@ -138,7 +138,7 @@ void TestDesktop::qtTextsAreGerman() {
 
 void TestDesktop::iconIsTransparentOutsideTheHeart_data() {
     QTest::addColumn<int>("size");
-    for (int size : {16, 32, 48, 128})
+    for (int size : {16, 32, 48, 64})
         QTest::addRow("%dx%d", size, size) << size;
 }
 
