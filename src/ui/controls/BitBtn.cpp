@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QImage>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -12,7 +13,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QSvgRenderer>
 
 #include <cstring>
 #include <utility>
@@ -60,15 +60,17 @@ QPixmap SvgPixmap(const QString &svgPath, QSize size, qreal devicePixelRatio) {
         QPixmapCache::insert(key, pixmap);
         return pixmap;
     }
-    QSvgRenderer renderer(svgPath);
-    if (!renderer.isValid() || size.isEmpty())
+    if (size.isEmpty())
         return {};
-    pixmap = QPixmap(size * devicePixelRatio);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.end();
+    // Through Qt's SVG image plugin, loaded only when a picture is drawn this way: the pictures
+    // of the usual ratios never need it.
+    QImageReader reader(svgPath, "svg");
+    reader.setScaledSize(size * devicePixelRatio);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    image.setDevicePixelRatio(devicePixelRatio);
+    pixmap = QPixmap::fromImage(std::move(image));
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
