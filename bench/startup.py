@@ -3,18 +3,23 @@
 
 """Start-up and idle cost of dorun side by side with a minimal Qt Widgets program.
 
+A third program marks what Qt alone costs for dorun's windows: bench_designed_windows builds
+the forms of dorun's four windows with Qt's own widget classes and none of dorun's code, in
+dorun's order, and shows the first. What dorun costs above it is dorun's own; what it costs
+above the minimal program is Qt's for the windows as they are designed.
+
 Both programs run on a private X screen (Xvfb and openbox, from the e2e harness) with the xcb
 platform. Measured:
 
 - Wall time from launch to the first mapped window, taken from the X server's MapNotify event
   (no polling), and peak memory (maximum resident set) and CPU time of the whole run from
   wait4(). The two programs are started in turn, minimal, dorun, minimal, dorun, ..., so that a
-  machine whose load drifts favours neither; reported are the medians and the median of the
-  pair-by-pair ratios.
+  machine whose load drifts favours neither (the designed windows in between); reported are
+  the medians and the median of the run-by-run ratios.
 - Instructions of one whole run (launch, first window, Escape, end) under callgrind, which
   counts the same on a busy machine as on an idle one (give or take the timer ticks of a slower
   run), also for the minimal program showing the four fonts of dorun's main window; and where
-  the instructions go, function by function, in the two programs.
+  the instructions go, function by function, in the three programs.
 - Idle: CPU time of every thread (/proc/PID/task/*/schedstat, in ns; /proc/PID/stat counts in
   10 ms ticks, too coarse for the goals, and is given alongside) over a window of --idle-seconds
   (60 by default) once the windows have settled, as a share of one core. Measured at the same
@@ -266,12 +271,11 @@ def profile_of(path):
     return {f: (inclusive.get(f, 0), calls.get(f, 0)) for f in set(inclusive) | set(calls)}
 
 
-def profile_rows(minimal_path, dorun_path):
-    minimal, dorun = profile_of(minimal_path), profile_of(dorun_path)
-    rows = []
-    for label, function in PROFILE_ROWS:
-        rows.append((label, minimal.get(function, (0, 0)), dorun.get(function, (0, 0))))
-    return rows
+def profile_rows(paths):
+    """For each row of PROFILE_ROWS, (label, [(instructions, calls) of each profile in paths])."""
+    profiles = [profile_of(path) for path in paths]
+    return [(label, [profile.get(function, (0, 0)) for profile in profiles])
+            for label, function in PROFILE_ROWS]
 
 
 # ----- idle -------------------------------------------------------------------------------
@@ -373,46 +377,47 @@ def git_commit():
         return "unknown"
 
 
-def report(args, pairs, instructions, idle, benchmarks, profile):
+def round_medians(rounds, measure, scale):
+    """Medians of one measure (index into a run's figures) for each program of the rounds, and
+    the medians of the round-by-round ratios dorun / minimal and dorun / designed windows."""
+    values = [statistics.median(r[k][measure] for r in rounds) * scale for k in range(3)]
+    ratios = [statistics.median(r[2][measure] / r[k][measure] for r in rounds) for k in (0, 1)]
+    return values, ratios
+
+
+def report(args, rounds, instructions, idle, benchmarks, profile):
     lines = []
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     lines.append("# dorun against a minimal Qt Widgets program")
     lines.append("")
     lines.append(f"{now}, commit {git_commit()}, load average (1 min) at the start "
                  f"{args.load_at_start:.2f} and at the end {os.getloadavg()[0]:.2f}; xcb on Xvfb "
-                 "with openbox.")
+                 "with openbox. \"Four windows in Qt alone\": dorun's four forms built with Qt's "
+                 "own widget classes and nothing of dorun's code (bench/designed_windows.cpp).")
     lines.append("")
-    lines.append("| Measure | minimal | dorun | dorun / minimal | goal |")
-    lines.append("|---|---:|---:|---:|---|")
-    if pairs:
-        n = len(pairs)
-        t_min = statistics.median(p[0][0] for p in pairs) * 1000
-        t_dor = statistics.median(p[1][0] for p in pairs) * 1000
-        t_ratio = statistics.median(p[1][0] / p[0][0] for p in pairs)
-        m_min = statistics.median(p[0][1] for p in pairs) / 1024
-        m_dor = statistics.median(p[1][1] for p in pairs) / 1024
-        m_ratio = statistics.median(p[1][1] / p[0][1] for p in pairs)
-        c_min = statistics.median(p[0][2] for p in pairs) * 1000
-        c_dor = statistics.median(p[1][2] for p in pairs) * 1000
-        c_ratio = statistics.median(p[1][2] / p[0][2] for p in pairs)
-        lines.append(f"| launch to mapped window, median of {n} | {t_min:.1f} ms | "
-                     f"{t_dor:.1f} ms | {ratio_text(t_ratio)} | "
-                     f"{goal_text(t_ratio <= GOAL_TIME, f'≤ {GOAL_TIME:.2f}×')} |")
-        lines.append(f"| peak memory (max RSS), median of {n} | {m_min:.1f} MiB | "
-                     f"{m_dor:.1f} MiB | {ratio_text(m_ratio)} | "
-                     f"{goal_text(m_ratio <= GOAL_MEMORY, f'≤ {GOAL_MEMORY:.2f}×')} |")
-        lines.append(f"| CPU time of a whole run, median of {n} | {c_min:.0f} ms | "
-                     f"{c_dor:.0f} ms | {ratio_text(c_ratio)} | |")
+    lines.append("| Measure | minimal | four windows in Qt alone | dorun | dorun / minimal | goal "
+                 "| dorun / four windows in Qt alone |")
+    lines.append("|---|---:|---:|---:|---:|---|---:|")
+    if rounds:
+        n = len(rounds)
+        for what, measure, scale, unit, goal in (
+                (f"launch to mapped window, median of {n}", 0, 1000, "ms", GOAL_TIME),
+                (f"peak memory (max RSS), median of {n}", 1, 1 / 1024, "MiB", GOAL_MEMORY),
+                (f"CPU time of a whole run, median of {n}", 2, 1000, "ms", None)):
+            values, (to_minimal, to_designed) = round_medians(rounds, measure, scale)
+            goal_cell = goal_text(to_minimal <= goal, f"≤ {goal:.2f}×") if goal else ""
+            lines.append(f"| {what} | " + " | ".join(f"{v:.1f} {unit}" for v in values) +
+                         f" | {ratio_text(to_minimal)} | {goal_cell} | {ratio_text(to_designed)} |")
     if instructions:
-        i_min, i_dor, i_fonts = instructions
+        i_min, i_designed, i_dor, i_fonts = instructions
         i_ratio = i_dor / i_min
         lines.append(f"| instructions of a whole run (callgrind) | {i_min / 1e6:.1f} M | "
-                     f"{i_dor / 1e6:.1f} M | {ratio_text(i_ratio)} | "
-                     f"{goal_text(i_ratio <= GOAL_INSTRUCTIONS, f'≤ {GOAL_INSTRUCTIONS:.2f}×')} |")
+                     f"{i_designed / 1e6:.1f} M | {i_dor / 1e6:.1f} M | {ratio_text(i_ratio)} | "
+                     f"{goal_text(i_ratio <= GOAL_INSTRUCTIONS, f'≤ {GOAL_INSTRUCTIONS:.2f}×')} | "
+                     f"{ratio_text(i_dor / i_designed)} |")
         lines.append(f"| the same, minimal with the main window's four fonts | "
-                     f"{i_fonts / 1e6:.1f} M | {i_dor / 1e6:.1f} M | "
-                     f"{ratio_text(i_dor / i_fonts)} (minimal: {ratio_text(i_fonts / i_min)}) "
-                     f"| |")
+                     f"{i_fonts / 1e6:.1f} M | | | {ratio_text(i_dor / i_fonts)} (minimal: "
+                     f"{ratio_text(i_fonts / i_min)}) | | |")
     if idle:
         base = idle["minimal"]
         for name, goal, what in (("dorun shown", GOAL_IDLE_SHOWN, "main window shown"),
@@ -421,25 +426,28 @@ def report(args, pairs, instructions, idle, benchmarks, profile):
             r = idle[name]
             lines.append(
                 f"| idle, {what}: CPU in {args.idle_seconds} s (stat ticks) | "
-                f"{base['cpu_ms']:.1f} ms ({base['ticks']}) | {r['cpu_ms']:.1f} ms "
+                f"{base['cpu_ms']:.1f} ms ({base['ticks']}) | | {r['cpu_ms']:.1f} ms "
                 f"({r['ticks']}) | {r['percent']:.3f} % of a core | "
-                f"{goal_text(r['percent'] <= goal, f'≤ {goal:.2f} %')} |")
+                f"{goal_text(r['percent'] <= goal, f'≤ {goal:.2f} %')} | |")
     lines.append("")
-    lines.append("Wall times and memory: the programs started in turn (minimal, dorun, "
-                 "minimal, ...) after one warm-up run each; the ratio is the median of the "
-                 "pair-by-pair ratios. Other work on the machine moves wall times, not "
+    lines.append("Wall times and memory: the programs started in turn (minimal, four windows "
+                 "in Qt alone, dorun, minimal, ...) after one warm-up run each; a ratio is the "
+                 "median of the round-by-round ratios. Other work on the machine moves wall times, not "
                  "instruction counts. Idle: the three programs side by side, CPU of all "
                  "threads from /proc/PID/task/*/schedstat once they had settled "
                  "(/proc/PID/stat ticks of 10 ms in brackets); the X server's work is not "
                  "counted.")
     if profile:
         lines.append("")
-        lines.append("| Where the instructions go (callgrind, inclusive; calls) | minimal | dorun | "
-                     "dorun − minimal |")
-        lines.append("|---|---:|---:|---:|")
-        for label, (m_ir, m_calls), (d_ir, d_calls) in profile:
-            lines.append(f"| {label} | {m_ir / 1e6:.1f} M ({m_calls}) | "
-                         f"{d_ir / 1e6:.1f} M ({d_calls}) | {(d_ir - m_ir) / 1e6:+.1f} M |")
+        lines.append("| Where the instructions go (callgrind, inclusive; calls) | minimal | "
+                     "four windows in Qt alone | dorun | dorun − minimal | dorun − four windows "
+                     "in Qt alone |")
+        lines.append("|---|---:|---:|---:|---:|---:|")
+        for label, figures in profile:
+            (m_ir, _), (q_ir, _), (d_ir, _) = figures
+            lines.append(f"| {label} | " +
+                         " | ".join(f"{ir / 1e6:.1f} M ({calls})" for ir, calls in figures) +
+                         f" | {(d_ir - m_ir) / 1e6:+.1f} M | {(d_ir - q_ir) / 1e6:+.1f} M |")
     if benchmarks:
         lines.append("")
         lines.append("| In process (Google Benchmark) | CPU time per iteration | "
@@ -468,7 +476,9 @@ def main():
     args.load_at_start = os.getloadavg()[0]
 
     minimal = str(args.build / "bench" / "bench_minimal_qt")
+    designed = str(args.build / "bench" / "bench_designed_windows")
     dorun = str(args.build / "src" / "dorun")
+    programs = (minimal, designed, dorun)
     desktop = harness.Desktop().start()
     watcher = None
     try:
@@ -479,32 +489,29 @@ def main():
         env["XDG_CONFIG_HOME"] = str(config)
         watcher = MapWatcher(env["DISPLAY"])
 
-        # Warm the caches (fontconfig, the page cache) for both before anything counts.
-        timed_run(desktop, watcher, minimal, env)
-        timed_run(desktop, watcher, dorun, env)
-        pairs = []
+        # Warm the caches (fontconfig, the page cache) for each before anything counts.
+        for program in programs:
+            timed_run(desktop, watcher, program, env)
+        rounds = []
         for i in range(args.runs):
-            pair = (timed_run(desktop, watcher, minimal, env),
-                    timed_run(desktop, watcher, dorun, env))
-            pairs.append(pair)
-            print(f"pair {i + 1:2}: minimal {pair[0][0] * 1000:6.1f} ms {pair[0][1] / 1024:5.1f} "
-                  f"MiB, dorun {pair[1][0] * 1000:6.1f} ms {pair[1][1] / 1024:5.1f} MiB, "
-                  f"ratio {pair[1][0] / pair[0][0]:.2f}", flush=True)
+            runs = tuple(timed_run(desktop, watcher, program, env) for program in programs)
+            rounds.append(runs)
+            print(f"round {i + 1:2}: " + ", ".join(
+                f"{Path(program).name} {run[0] * 1000:6.1f} ms {run[1] / 1024:5.1f} MiB"
+                for program, run in zip(programs, runs)), flush=True)
 
         instructions = profile = None
         if not args.no_callgrind:
             profiles = args.build / "bench"
-            instructions = (
-                callgrind_run(desktop, [minimal], env, profiles / "callgrind.minimal.out"),
-                callgrind_run(desktop, [dorun], env, profiles / "callgrind.dorun.out"),
-                callgrind_run(desktop, [minimal, "--fonts"], env,
-                              profiles / "callgrind.minimal-fonts.out"))
-            profile = profile_rows(profiles / "callgrind.minimal.out",
-                                   profiles / "callgrind.dorun.out")
-            print(f"callgrind: minimal {instructions[0] / 1e6:.1f} M, dorun "
-                  f"{instructions[1] / 1e6:.1f} M, minimal with four fonts "
-                  f"{instructions[2] / 1e6:.1f} M instructions (profiles in {profiles})",
-                  flush=True)
+            outs = [profiles / f"callgrind.{name}.out" for name in ("minimal", "designed", "dorun")]
+            instructions = tuple(callgrind_run(desktop, [program], env, out)
+                                 for program, out in zip(programs, outs))
+            instructions += (callgrind_run(desktop, [minimal, "--fonts"], env,
+                                           profiles / "callgrind.minimal-fonts.out"),)
+            profile = profile_rows(outs)
+            print("callgrind: minimal {:.1f} M, four windows in Qt alone {:.1f} M, dorun {:.1f} M, "
+                  "minimal with four fonts {:.1f} M instructions (profiles in {})".format(
+                      *(i / 1e6 for i in instructions), profiles), flush=True)
 
         idle = None
         if not args.no_idle:
@@ -515,7 +522,7 @@ def main():
             watcher.close()
         desktop.close()
 
-    text = report(args, pairs, instructions, idle, benchmark_rows(args.benchmarks), profile)
+    text = report(args, rounds, instructions, idle, benchmark_rows(args.benchmarks), profile)
     print()
     print(text)
     if args.results:
