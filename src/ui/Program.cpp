@@ -14,8 +14,11 @@
 #include "ui/controls/BitBtn.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <mutex>
 
 // The pictures live in this static library; the linker keeps their registration only when
 // it is referenced.
@@ -71,15 +74,44 @@ void PreferX11Platform() {
         qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
+namespace {
+
+// A catalogue read at the first text asked of it. Qt may ask from any thread.
+class CatalogueOnDemand : public QTranslator {
+  public:
+    CatalogueOnDemand(QString file, QObject *parent)
+        : QTranslator(parent), file_(std::move(file)) {}
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override {
+        std::call_once(read_, [this] {
+            // Unreadable, it leaves Qt's texts English, as a missing catalogue does.
+            if (!catalogue_.load(file_))
+                qWarning("Cannot read Qt's German texts from %s", qUtf8Printable(file_));
+        });
+        return catalogue_.translate(context, sourceText, disambiguation, n);
+    }
+    // The catalogue is there, though not yet read.
+    bool isEmpty() const override { return false; }
+
+  private:
+    const QString file_;
+    mutable std::once_flag read_;
+    mutable QTranslator catalogue_;
+};
+
+} // namespace
+
 bool LoadQtTranslations(QCoreApplication &app) {
     // Only qtbase: the qt_de catalogue would load the catalogues of every Qt module.
-    auto *translator = new QTranslator(&app);
-    if (!translator->load(QStringLiteral("qtbase_de"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete translator;
+    const QString file =
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
+    if (!QFileInfo(file).isFile())
         return false;
-    }
-    return app.installTranslator(translator);
+    // German reads from left to right. Set, the direction is not looked up in the catalogue
+    // when it is installed, which would read the catalogue at once.
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    return app.installTranslator(new CatalogueOnDemand(file, &app));
 }
 
 int RunProgram(QApplication &app) {

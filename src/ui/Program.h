@@ -31,7 +31,10 @@ QIcon ProgramIcon();
 // the main window on top, which Wayland allows no client. QT_QPA_PLATFORM, when set, decides.
 void PreferX11Platform();
 // Qt's own texts (the edit fields' context menu, the boxes' buttons) in German whatever the
-// user's locale, from qtbase_de; without that catalogue they stay English. True if loaded.
+// user's locale, from qtbase_de; without that catalogue they stay English. The catalogue is
+// read when Qt first asks for one of its texts: a run that shows none of them (most runs show
+// none before the user opens a context menu) never maps the file. True if the catalogue is
+// there.
 bool LoadQtTranslations(QCoreApplication &app);
 
 // The whole program on an application object: start-up, event loop, end.

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -59,6 +60,12 @@ QStringList contextMenuTexts() {
         if (!action->isSeparator())
             texts << action->text().section(u'\t', 0, 0);
     return texts;
+}
+
+// Whether a file of that name is mapped into this process.
+bool isMapped(const char *name) {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
 }
 
 } // namespace
@@ -123,8 +130,11 @@ void TestDesktop::qtTextsAreGerman() {
     QVERIFY(contextMenuTexts().contains(QStringLiteral("Select All")));
 
     QVERIFY(LoadQtTranslations(*qApp));
+    // Read only when Qt first needs one of its texts.
+    QVERIFY(!isMapped("qtbase_de.qm"));
 
     const QStringList menu = contextMenuTexts();
+    QVERIFY(isMapped("qtbase_de.qm"));
     for (const QString &text : {QStringLiteral("&Rückgängig"), QStringLiteral("&Ausschneiden"),
                                 QStringLiteral("&Kopieren"), QStringLiteral("Einf&ügen"),
                                 QStringLiteral("Alles auswählen")})
