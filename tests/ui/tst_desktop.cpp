@@ -4,6 +4,7 @@
 // What the program asks of the desktop at start-up: the platform under Wayland, Qt's own
 // texts in German for a user of any locale, and an icon that suits light and dark panels.
 #include "ui/Program.h"
+#include "ui/controls/BitBtn.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QResource>
 #include <QTest>
 
 #include <memory>
@@ -79,6 +81,7 @@ class TestDesktop : public QObject {
     void qtTextsAreGerman();
     void iconIsTransparentOutsideTheHeart_data();
     void iconIsTransparentOutsideTheHeart();
+    void hiDpiPicturesComeCompressedFromTheBuild();
 };
 
 void TestDesktop::prefersX11UnderWayland_data() {
@@ -178,6 +181,26 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     TestDesktop test;
     return QTest::qExec(&test, argc, argv);
+}
+
+// The pictures for double scale are stored compressed and drawn from there, without Qt's SVG
+// plugin.
+void TestDesktop::hiDpiPicturesComeCompressedFromTheBuild() {
+    for (const auto &[name, size] : {std::pair{"dorun", 32}, std::pair{"smile", 32},
+                                     std::pair{"check", 18}, std::pair{"calendar", 16}}) {
+        const QResource stored(QStringLiteral(":/pictures/%1-%2x%2@2x.argb32").arg(name).arg(size));
+        QVERIFY2(stored.isValid(), name);
+        QCOMPARE_NE(stored.compressionAlgorithm(), QResource::NoCompression);
+        const QImage drawn =
+            SvgPixmap(QStringLiteral(":/pictures/%1.svg").arg(name), QSize(size, size), 2.0)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(drawn.size(), QSize(2 * size, 2 * size));
+        const QByteArray pixels = stored.uncompressedData();
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(drawn.constBits()), drawn.sizeInBytes()),
+                 pixels);
+    }
+    QVERIFY(!isMapped("libqsvg.so"));
 }
 
 #include "tst_desktop.moc"

@@ -23,7 +23,7 @@ namespace {
 
 // The picture drawn at build time for this size and ratio, if there is one: beside name.svg,
 // the bare premultiplied pixels in name-WxH.argb32, and in name-WxH@2x.argb32 for twice the
-// size.
+// size (these may be stored compressed).
 QPixmap prerenderedPixmap(const QString &svgPath, QSize size, qreal devicePixelRatio) {
     if (!svgPath.endsWith(QLatin1String(".svg")) ||
         (devicePixelRatio != 1 && devicePixelRatio != 2))
@@ -34,11 +34,14 @@ QPixmap prerenderedPixmap(const QString &svgPath, QSize size, qreal devicePixelR
                                                     .arg(devicePixelRatio == 2 ? "@2x" : ""));
     const QSize pixelSize = size * devicePixelRatio;
     const qint64 bytes = qint64(pixelSize.width()) * pixelSize.height() * 4;
-    if (!pixels.isValid() || pixels.compressionAlgorithm() != QResource::NoCompression ||
-        pixels.size() != bytes)
+    if (!pixels.isValid())
+        return {};
+    // Uncompressed data is read in place, not copied.
+    const QByteArray data = pixels.uncompressedData();
+    if (data.size() != bytes)
         return {};
     QImage image(pixelSize, QImage::Format_ARGB32_Premultiplied);
-    std::memcpy(image.bits(), pixels.data(), std::size_t(bytes));
+    std::memcpy(image.bits(), data.constData(), std::size_t(bytes));
     image.setDevicePixelRatio(devicePixelRatio);
     return QPixmap::fromImage(std::move(image));
 }
