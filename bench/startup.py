@@ -294,17 +294,17 @@ def cpu_of(pid):
     return ns, int(fields[11]) + int(fields[12])
 
 
-def idle_measure(desktop, minimal, dorun, env, seconds):
+def idle_measure(desktop, minimal, designed, dorun, env, seconds):
     """Share of one core each program uses while it sits on the screen, all measured at once."""
     processes = {}
     try:
-        for name, program in (("minimal", minimal), ("dorun shown", dorun),
-                              ("dorun hidden", dorun)):
+        for name, program in (("minimal", minimal), ("designed", designed),
+                              ("dorun shown", dorun), ("dorun hidden", dorun)):
             processes[name] = desktop.spawn([program], env=env)
         windows = {name: wait_for_window(desktop, p, harness.WAIT_SECONDS)
                    for name, p in processes.items()}
         # Side by side rather than stacked in the centre of the screen.
-        for left, name in ((0, "minimal"), (300, "dorun shown")):
+        for left, name in ((0, "minimal"), (300, "dorun shown"), (600, "designed")):
             desktop.run(["xdotool", "windowmove", "--sync", windows[name], str(left), "0"],
                         check=False)
         # "Individuell" (the button after the focused one): the main window hides, the
@@ -420,23 +420,26 @@ def report(args, rounds, instructions, idle, benchmarks, profile):
                      f"{ratio_text(i_fonts / i_min)}) | | |")
     if idle:
         base = idle["minimal"]
-        for name, goal, what in (("dorun shown", GOAL_IDLE_SHOWN, "main window shown"),
-                                 ("dorun hidden", GOAL_IDLE_HIDDEN,
-                                  "main window hidden behind the calculator")):
+        for name, floor, goal, what in (
+                ("dorun shown", idle["designed"], GOAL_IDLE_SHOWN, "main window shown"),
+                ("dorun hidden", None, GOAL_IDLE_HIDDEN,
+                 "main window hidden behind the calculator")):
             r = idle[name]
+            floor_cell = f"{floor['cpu_ms']:.1f} ms ({floor['ticks']})" if floor else ""
+            to_floor = ratio_text(r["cpu_ms"] / floor["cpu_ms"]) if floor else ""
             lines.append(
                 f"| idle, {what}: CPU in {args.idle_seconds} s (stat ticks) | "
-                f"{base['cpu_ms']:.1f} ms ({base['ticks']}) | | {r['cpu_ms']:.1f} ms "
+                f"{base['cpu_ms']:.1f} ms ({base['ticks']}) | {floor_cell} | {r['cpu_ms']:.1f} ms "
                 f"({r['ticks']}) | {r['percent']:.3f} % of a core | "
-                f"{goal_text(r['percent'] <= goal, f'≤ {goal:.2f} %')} | |")
+                f"{goal_text(r['percent'] <= goal, f'≤ {goal:.2f} %')} | {to_floor} |")
     lines.append("")
     lines.append("Wall times and memory: the programs started in turn (minimal, four windows "
                  "in Qt alone, dorun, minimal, ...) after one warm-up run each; a ratio is the "
-                 "median of the round-by-round ratios. Other work on the machine moves wall times, not "
-                 "instruction counts. Idle: the three programs side by side, CPU of all "
-                 "threads from /proc/PID/task/*/schedstat once they had settled "
-                 "(/proc/PID/stat ticks of 10 ms in brackets); the X server's work is not "
-                 "counted.")
+                 "median of the round-by-round ratios. Other work on the machine moves wall "
+                 "times, not instruction counts. Idle: the programs side by side (the four "
+                 "windows in Qt alone with the design's timers), CPU of all threads from "
+                 "/proc/PID/task/*/schedstat once they had settled (/proc/PID/stat ticks of 10 "
+                 "ms in brackets); the X server's work is not counted.")
     if profile:
         lines.append("")
         lines.append("| Where the instructions go (callgrind, inclusive; calls) | minimal | "
@@ -516,7 +519,7 @@ def main():
         idle = None
         if not args.no_idle:
             print(f"idle: {args.idle_seconds} s ...", flush=True)
-            idle = idle_measure(desktop, minimal, dorun, env, args.idle_seconds)
+            idle = idle_measure(desktop, minimal, designed, dorun, env, args.idle_seconds)
     finally:
         if watcher:
             watcher.close()
