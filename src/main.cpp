@@ -18,6 +18,7 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(DORUN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.dorun"));
     dorun::ui::PreferX11Platform();
+    dorun::ui::RepaintThroughTheConnection();
     // A save that runs into the file-size limit fails with the write error and the program
     // goes on, instead of being ended by the signal.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -102,6 +102,8 @@ class CatalogueOnDemand : public QTranslator {
 
 } // namespace
 
+void RepaintThroughTheConnection() { qputenv("QT_XCB_NO_MITSHM", "1"); }
+
 bool LoadQtTranslations(QCoreApplication &app) {
     // Only qtbase: the qt_de catalogue would load the catalogues of every Qt module.
     const QString file =

@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """What the desktop sees of the program: the window class by which it matches windows to the
-launcher entry."""
+launcher entry, and how the repaints reach the X server."""
 
 import re
 import shutil
 import tempfile
+import time
 from pathlib import Path
 
 from harness import ProgramTestCase
@@ -25,3 +26,14 @@ class DesktopTest(ProgramTestCase):
                 main = run.wait_for_window(MAIN_TITLE)
                 out = self.desktop.run(["xprop", "-id", str(main), "WM_CLASS"])
         self.assertEqual(re.findall(r'"([^"]*)"', out), ["umbenannt", startup_class])
+
+    def test_repaints_go_through_the_connection(self):
+        with self.run_program(settings_text(wedding="01.01.2000")) as run:
+            run.wait_for_window(MAIN_TITLE)
+            time.sleep(2.5)  # the count has blinked, the hearts have swapped
+            run.check_alive()
+            maps = Path(f"/proc/{run.pid}/maps").read_text()
+        # Qt's image shared with the X server is a memory file or a System V segment.
+        self.assertNotIn("memfd:", maps)
+        self.assertNotIn("SYSV", maps)
+
