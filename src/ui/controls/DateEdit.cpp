@@ -36,8 +36,6 @@ struct Part {
 };
 constexpr std::array<Part, 3> Parts = {{{0, 2}, {3, 2}, {6, 4}}};
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 QString qText(const std::string &text) { return QString::fromStdString(text); }
 
 } // namespace
@@ -152,7 +150,7 @@ void DateEdit::setDateText(const QString &text) {
         const QString kept = part.right(slot.length);
         const int start = slot.first + slot.length - int(kept.size());
         for (int i = 0; i < kept.size(); ++i)
-            if (isDigit(kept[i]))
+            if (isAsciiDigit(kept[i]))
                 filled[start + i] = kept[i];
     }
     setText(filled);
@@ -233,7 +231,7 @@ void DateEdit::keyPressEvent(QKeyEvent *event) {
     }
     // Digits fill positions and a typed separator skips to the next part, as Qt's mask does;
     // any other character is refused aloud.
-    if (refuseCharacterAloud(event, [](QChar c) { return isDigit(c) || c == Separator; }))
+    if (refuseCharacterAloud(event, [](QChar c) { return isAsciiDigit(c) || c == Separator; }))
         return;
     QLineEdit::keyPressEvent(event);
 }

@@ -21,4 +21,7 @@ void selectAllOnKeyboardEntry(QLineEdit *field, const QFocusEvent *event);
 // aloud, with a beep, and goes no further. True when the key was refused.
 bool refuseCharacterAloud(QKeyEvent *event, bool (*takes)(QChar));
 
+// The fields take the digits 0 to 9 only, not the other digits of Unicode.
+constexpr bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
 } // namespace dorun::ui

@@ -28,8 +28,6 @@ constexpr Position Layout[MaskDateEdit::Length] = {
     Position::RequiredDigit, Position::RequiredDigit};
 constexpr char Literals[MaskDateEdit::Length + 1] = "   .  .    ";
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
 // Only a move between controls of the window enters or leaves the field; another window (the
 // error box among them) taking the activation and giving it back does neither.
 bool isWindowSwitch(const QFocusEvent *event) {
@@ -57,7 +55,7 @@ void MaskDateEdit::setMaskedText(const QString &text) {
     // other characters to the next position that accepts them: keep every position in place.
     QString filled = QString::fromLatin1(Literals);
     for (int i = 0; i < Length; ++i)
-        if (Layout[i] != Position::Literal && i < text.size() && isDigit(text[i]))
+        if (Layout[i] != Position::Literal && i < text.size() && isAsciiDigit(text[i]))
             filled[i] = text[i];
     setText(filled);
 }
@@ -65,7 +63,7 @@ void MaskDateEdit::setMaskedText(const QString &text) {
 bool MaskDateEdit::requiredPositionsFilled() const {
     const QString shown = displayText();
     for (int i = 0; i < Length; ++i)
-        if (Layout[i] == Position::RequiredDigit && !isDigit(shown[i]))
+        if (Layout[i] == Position::RequiredDigit && !isAsciiDigit(shown[i]))
             return false;
     return true;
 }

@@ -64,7 +64,7 @@ void SpinEdit::keyPressEvent(QKeyEvent *event) {
         return;
     }
     // Digits and signs; a read-only field refuses nothing, as it takes nothing.
-    const auto takes = [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-'; };
+    const auto takes = [](QChar c) { return isAsciiDigit(c) || c == u'+' || c == u'-'; };
     if (!isReadOnly() && refuseCharacterAloud(event, takes))
         return;
     QLineEdit::keyPressEvent(event);
