@@ -80,7 +80,7 @@ std::optional<QChar> typedCharacter(const QKeyEvent &key) {
 } // namespace
 
 TForm2::TForm2(QWidget *parent) : Form(parent), dateNotification_(new Notification(this)) {
-    buildControlsInFont(QStringLiteral("Arial"), 12, true);
+    buildControlsInFont(12, true);
     setupUi(this);
     setupForm();
 

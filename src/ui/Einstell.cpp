@@ -45,7 +45,7 @@ qint64 distance(const QRect &window, const QRect &area) {
 } // namespace
 
 TForm3::TForm3(QWidget *parent) : Form(parent) {
-    buildControlsInFont(QStringLiteral("Arial"), 12, true);
+    buildControlsInFont(12, true);
     setupUi(this);
     setupForm();
     showAsPrintedText(RichEdit1);

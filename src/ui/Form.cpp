@@ -56,8 +56,8 @@ Form::~Form() {
 
 bool Form::isMainForm() const { return mainForm == this; }
 
-void Form::buildControlsInFont(const QString &family, int pixelSize, bool bold) {
-    QFont font(family);
+void Form::buildControlsInFont(int pixelSize, bool bold) {
+    QFont font(QStringLiteral("Arial"));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     setFont(font);

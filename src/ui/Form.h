@@ -45,8 +45,8 @@ class Form : public QWidget {
     // change of its font: built in the default font, given its family and weight by setupUi
     // and its size by setupForm, it would have Qt load three fonts where it needs one. The
     // controls are built in this font, and setupForm gives the window itself the default font
-    // back (each control there has a font of its own).
-    void buildControlsInFont(const QString &family, int pixelSize, bool bold);
+    // back (each control there has a font of its own). The family is the forms' Arial.
+    void buildControlsInFont(int pixelSize, bool bold);
     // A timer of the window, started at once: it runs to the end of the program, also while
     // the window is hidden.
     QTimer *runningTimer(const char *name, int interval);

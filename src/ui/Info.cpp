@@ -52,7 +52,7 @@ const std::array<const char *, 26> InfoText = {
 } // namespace
 
 TInfoBox::TInfoBox(QWidget *parent) : Form(parent) {
-    buildControlsInFont(QStringLiteral("Arial"), 11, false);
+    buildControlsInFont(11, false);
     setupUi(this);
     setupForm();
 
