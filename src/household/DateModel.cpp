@@ -25,6 +25,9 @@ TodayFunction &todayFunction() {
 
 year_month_day systemToday() {
     const std::time_t now = std::time(nullptr);
+    // localtime_r keeps the time zone it first read; tzset reads it again, so that a change
+    // of the system's zone (or of TZ) while the program runs moves today with it.
+    tzset();
     std::tm local{};
     localtime_r(&now, &local);
     return year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /

@@ -7,6 +7,7 @@
 #include "household/DayArithmetic.h"
 #include "household/Haushalt.h"
 #include "household/Numbers.h"
+#include "household/RoundDays.h"
 
 #include <chrono>
 #include <string>
@@ -35,6 +36,11 @@ std::string reminderText(std::int32_t daysLeft, std::int32_t number) {
 } // namespace
 
 void AnniversaryReminder(MessageBoxes &boxes) {
+    if (const std::optional<std::string> text = AnniversaryReminderText())
+        boxes.show(MessageKind::Information, "Information", *text);
+}
+
+std::optional<std::string> AnniversaryReminderText() {
     const TDateTime today = Date();
     std::string yearText = FormatDateTime("dd.mm.yyyy", today).substr(6, 4);
     const std::string wedding = FormatDateTime("dd.mm.yyyy", Haushalt.HochDatum);
@@ -48,8 +54,19 @@ void AnniversaryReminder(MessageBoxes &boxes) {
     const std::int32_t daysLeft = DayCount(anniversary, today);
     const std::int32_t number = StrToInt(yearText) - StrToInt(wedding.substr(6, 4));
     if (daysLeft > Haushalt.Voraus)
-        return;
-    boxes.show(MessageKind::Information, "Information", reminderText(daysLeft, number));
+        return std::nullopt;
+    return reminderText(daysLeft, number);
+}
+
+std::vector<std::string> DueReminders(bool weddingDateStored) {
+    std::vector<std::string> texts;
+    if (!Haushalt.Warnen)
+        return texts;
+    if (std::optional<std::string> anniversary = AnniversaryReminderText())
+        texts.push_back(std::move(*anniversary));
+    for (const RoundDay &day : RoundDaysDue(Haushalt, Date(), weddingDateStored))
+        texts.push_back(RoundDayText(day));
+    return texts;
 }
 
 } // namespace dorun

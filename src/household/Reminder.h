@@ -5,10 +5,21 @@
 
 #include "household/MessageBoxes.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace dorun {
 
 // Tells the couple of the coming wedding anniversary when it lies no more than Voraus days
 // ahead (today included). Reads Haushalt and today's date.
 void AnniversaryReminder(MessageBoxes &boxes);
+
+// The text AnniversaryReminder shows today, or nothing when it shows none.
+std::optional<std::string> AnniversaryReminderText();
+
+// Everything to remind the household of today, one text each: the anniversary first, then
+// the round days in date order. Empty when the reminder is off or nothing is due.
+std::vector<std::string> DueReminders(bool weddingDateStored);
 
 } // namespace dorun

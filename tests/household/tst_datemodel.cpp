@@ -157,6 +157,23 @@ class TestDateModel : public QObject {
         QCOMPARE(CurrentYear(), 2024);
     }
 
+    // The system's today follows a change of the time zone while the program runs. Kiribati's
+    // UTC+14 is always at least a day ahead of UTC-12.
+    void systemDateFollowsTheTimeZone() {
+        const QByteArray zone = qgetenv("TZ");
+        const bool zoneSet = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "UTC+12");
+        const TDateTime behind = Date();
+        qputenv("TZ", "UTC-14");
+        const TDateTime ahead = Date();
+        qputenv("TZ", "UTC+12");
+        const TDateTime behindAgain = Date();
+        zoneSet ? qputenv("TZ", zone) : qunsetenv("TZ");
+        QVERIFY2(ahead - behind >= 1 && ahead - behind <= 2,
+                 qPrintable(QString("%1 then %2").arg(behind).arg(ahead)));
+        QVERIFY(behindAgain >= behind && behindAgain < ahead);
+    }
+
     void strToDate_data() {
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<int>("currentYear");

@@ -5,10 +5,15 @@
 #include "household/DateModel.h"
 #include "household/Haushalt.h"
 #include "household/Reminder.h"
+#include "household/ReminderDay.h"
 
+#include "FileFixtures.h"
 #include "TestSupport.h"
 
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace dorun;
 using namespace dorun::testing;
@@ -102,6 +107,73 @@ class TestReminder : public QObject {
         }
         QCOMPARE(Haushalt.HochDatum, before.HochDatum);
         QCOMPARE(Haushalt.Voraus, before.Voraus);
+    }
+
+    // The login reminder: the anniversary first, then the round days; nothing while the
+    // reminder is off.
+    void dueReminders() {
+        const FixedToday fixed(2024, 3, 6);
+        Haushalt = THaushalt{};
+        Haushalt.Name1 = "Anna";
+        Haushalt.Datum1 = EncodeDate(1969, 6, 4);
+        Haushalt.HochDatum = EncodeDate(1996, 3, 8);
+        Haushalt.Voraus = 2;
+        Haushalt.Warnen = true;
+        // 08.03.1996 + 10,000 days is 24.07.2023, long past: only Anna's round day comes.
+        const std::vector<std::string> expected{"Ihr habt in 2 Tagen Euren 28. Hochzeitstag!",
+                                                "Anna ist morgen 20.000 Tage alt!"};
+        QCOMPARE(DueReminders(true), expected);
+        Haushalt.Voraus = 0;
+        QCOMPARE(DueReminders(true), std::vector<std::string>{});
+        Haushalt.Voraus = 2;
+        Haushalt.Warnen = false;
+        QCOMPARE(DueReminders(true), std::vector<std::string>{});
+    }
+
+    void reminderDayFileLocation_data() {
+        QTest::addColumn<QByteArray>("stateHome"); // empty: unset
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("XDG_STATE_HOME")
+            << QByteArray("/run/state") << "/run/state/dorun/letzte-erinnerung";
+        QTest::newRow("unset") << QByteArray() << "/home/anna/.local/state/dorun/letzte-erinnerung";
+        QTest::newRow("relative, ignored")
+            << QByteArray("state") << "/home/anna/.local/state/dorun/letzte-erinnerung";
+    }
+    void reminderDayFileLocation() {
+        QFETCH(QByteArray, stateHome);
+        QFETCH(QString, expected);
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        qputenv("HOME", "/home/anna");
+        stateHome.isEmpty() ? qunsetenv("XDG_STATE_HOME") : qputenv("XDG_STATE_HOME", stateHome);
+        const std::filesystem::path file = ReminderDayFile();
+        qputenv("HOME", home);
+        state.isEmpty() ? qunsetenv("XDG_STATE_HOME") : qputenv("XDG_STATE_HOME", state);
+        QCOMPARE(QString::fromStdString(file.string()), expected);
+    }
+
+    // Written private to the user, read back; what is not a day counts as no reminder yet.
+    void reminderDayFile() {
+        QTemporaryDir dir;
+        const std::filesystem::path file =
+            dir.path().toStdString() + "/state/dorun/letzte-erinnerung";
+        QCOMPARE(ReadReminderDay(file), std::optional<TDateTime>());
+        QVERIFY(WriteReminderDay(file, EncodeDate(2024, 3, 5)));
+        QCOMPARE(ReadReminderDay(file), std::optional<TDateTime>(EncodeDate(2024, 3, 5)));
+        QCOMPARE(readFile(file), std::string("05.03.2024\n"));
+        struct stat status {};
+        QCOMPARE(::stat(file.c_str(), &status), 0);
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
+        for (const auto &folder : {file.parent_path(), file.parent_path().parent_path()}) {
+            QCOMPARE(::stat(folder.c_str(), &status), 0);
+            QCOMPARE(status.st_mode & 07777, mode_t(0700));
+        }
+        QVERIFY(WriteReminderDay(file, EncodeDate(2024, 3, 6)));
+        QCOMPARE(ReadReminderDay(file), std::optional<TDateTime>(EncodeDate(2024, 3, 6)));
+        for (const char *damaged : {"", "gestern\n", "31.02.2024\n"}) {
+            writeFile(file, damaged);
+            QCOMPARE(ReadReminderDay(file), std::optional<TDateTime>());
+        }
     }
 };
 
