@@ -36,6 +36,8 @@ TForm1::TForm1(QWidget *parent) : Form(parent) {
     Timer2 = runningTimer("Timer2", 1000);
     connectGuarded(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     connectGuarded(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+    // The date is checked on the heart's tick, which runs anyway: no wake-up of its own.
+    connectGuarded(Timer2, &QTimer::timeout, this, &TForm1::followToday);
 
     marriedCountColour_ = TageHochzeit->palette().color(QPalette::WindowText);
     setMarriedCountDimmed(true);
@@ -51,8 +53,16 @@ PersonRows<QLabel> TForm1::personRows() const {
              {Label1Name4, TageName4, Label1Tage4}}};
 }
 
-void TForm1::FormActivate() {
+void TForm1::FormActivate() { showCountsOfToday(); }
+
+void TForm1::followToday() {
+    if (Date() != shownDay_)
+        showCountsOfToday();
+}
+
+void TForm1::showCountsOfToday() {
     const TDateTime today = Date();
+    shownDay_ = today;
     setWindowTitle(QString::fromStdString(DateCaption(today)));
     const PersonRows<QLabel> rows = personRows();
     for (int person = 1; person <= PersonCount; ++person) {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "household/DateModel.h"
 #include "ui/Form.h"
 #include "ui/PersonRows.h"
 #include "ui_Main.h"
@@ -44,6 +45,13 @@ class TForm1 : public Form, public Ui::TForm1 {
 
   private:
     void setMarriedCountDimmed(bool dimmed);
+    // Caption, counts and description for today's date.
+    void showCountsOfToday();
+    // Once the local date is no longer the one shown (midnight, the clock or the time zone
+    // changed, a resume), shows the new day's; nothing else changes.
+    void followToday();
+
+    TDateTime shownDay_ = 0;
 
     QColor marriedCountColour_;
     bool marriedCountDimmed_ = false;

@@ -84,7 +84,7 @@ class TestProgram : public QObject {
     void escapeEndsTheProgram();
     void exactlyOneHeartAtEveryTick();
     void marriedCountBlinks();
-    void countsRefreshOnActivationOnly();
+    void countsFollowTheDate();
     void refreshComesWithTheShow();
     void individuellLeadsToCalculatorForGood();
     void fertigEndsTheProgram();
@@ -383,40 +383,48 @@ void TestProgram::marriedCountBlinks() {
     QVERIFY(Form1->TageHochzeit->isEnabled());
 }
 
-void TestProgram::countsRefreshOnActivationOnly() {
+void TestProgram::countsFollowTheDate() {
     start(AnnaAndBernd);
     QVERIFY(dorun::testing::showMainWindowActive());
     QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
-    // Midnight passes while the window stays active: nothing changes, not even at the ticks
-    // of the two timers, made quick for the test.
-    today_.set(std::chrono::year{2024} / 3 / 6);
-    const int blinkInterval = Form1->Timer1->interval();
-    const int heartInterval = Form1->Timer2->interval();
-    QSignalSpy blinks(Form1->Timer1, &QTimer::timeout);
-    QSignalSpy hearts(Form1->Timer2, &QTimer::timeout);
-    Form1->Timer1->setInterval(1);
+    Form1->BitBtn3->setFocus();
+    // The date is checked at the heart's tick, made quick for the test.
     Form1->Timer2->setInterval(1);
-    QTRY_VERIFY(blinks.size() >= 2 && hearts.size() >= 2);
-    Form1->Timer1->setInterval(blinkInterval);
-    Form1->Timer2->setInterval(heartInterval);
-    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
+    QSignalSpy hearts(Form1->Timer2, &QTimer::timeout);
+    QTRY_VERIFY(hearts.size() >= 2);
     QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
-    // Coming back from a window that is not one of the four (a message box) is no activation.
-    QWidget box;
-    box.show();
-    box.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&box));
-    box.hide();
-    Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
-    // Going to the calculator and back activates the main window again.
-    QVERIFY(dorun::testing::openCalculator());
-    Form2->close();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+
+    // Midnight passes while the window stays active, with no key pressed: caption, counts and
+    // description follow; the focus stays where it was.
+    today_.set(std::chrono::year{2024} / 3 / 6);
+    QTRY_COMPARE(Form1->windowTitle(), QString("Mittwoch, 6. März 2024"));
     QCOMPARE(Form1->TageHochzeit->text(), QString("8831"));
     QCOMPARE(Form1->TageName1->text(), QString("23410"));
-    QCOMPARE(Form1->windowTitle(), QString("Mittwoch, 6. März 2024"));
+    QCOMPARE(Form1->TageName3->text(), QString("22515"));
+    QVERIFY2(Form1->accessibleDescription().contains(QString("8831")),
+             qPrintable(Form1->accessibleDescription()));
+    QCOMPARE(QApplication::focusWidget(), Form1->BitBtn3);
+    QVERIFY(QApplication::activeWindow() == Form1);
+
+    // The clock set back a day.
+    today_.set(std::chrono::year{2024} / 3 / 5);
+    QTRY_COMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
+    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
+
+    // Hidden behind the calculator, the main window follows too; the calculator keeps the
+    // date the user picked and stays the active window.
+    QVERIFY(dorun::testing::openCalculator());
+    const TDateTime picked = EncodeDate(2030, 1, 1);
+    Form2->Calendar1->setCalendarDate(picked);
+    const QString calculatorTitle = Form2->windowTitle();
+    today_.set(std::chrono::year{2024} / 3 / 7);
+    QTRY_COMPARE(Form1->windowTitle(), QString("Donnerstag, 7. März 2024"));
+    QCOMPARE(Form1->TageHochzeit->text(), QString("8832"));
+    QVERIFY(Form1->isHidden());
+    QCOMPARE(Form2->Calendar1->CalendarDate(), picked);
+    QCOMPARE(Form2->windowTitle(), calculatorTitle);
+    QVERIFY(QApplication::activeWindow() == Form2);
+    QVERIFY(boxes_.shown.empty());
 }
 
 void TestProgram::refreshComesWithTheShow() {
@@ -426,7 +434,9 @@ void TestProgram::refreshComesWithTheShow() {
     ShowMainWindow();
     QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
     QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
-    // The activation that follows the show is the same one, not a second.
+    // The activation that follows the show is the same one, not a second. (The date's own
+    // check at the heart's tick is kept out of this.)
+    Form1->Timer2->stop();
     today_.set(std::chrono::year{2024} / 3 / 6);
     QVERIFY(QTest::qWaitForWindowActive(Form1));
     QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
