@@ -3,6 +3,8 @@
 
 #include "CommandLine.h"
 
+#include "ui/LoginReminder.h"
+
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -22,6 +24,9 @@ constexpr std::string_view helpText =
     "Optionen:\n"
     "  -h, --help     diese Hilfe zeigen und beenden\n"
     "      --version  die Version zeigen und beenden\n"
+    "      --erinnern ohne Fenster an Hochzeitstag und runde Tage erinnern, die heute\n"
+    "                 fällig sind (als Benachrichtigung, höchstens einmal am Tag);\n"
+    "                 zum Start bei der Anmeldung\n"
     "\n"
     "Dazu gelten die üblichen Optionen von Qt, etwa -platform, -style und -session.\n"
     "\n"
@@ -102,7 +107,8 @@ int refuse(std::string_view what, std::string_view argument) {
 
 } // namespace
 
-std::optional<int> AnswerCommandLine(int argc, const char *const argv[]) {
+std::optional<int> AnswerCommandLine(int argc, char *argv[]) {
+    bool remind = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -110,6 +116,10 @@ std::optional<int> AnswerCommandLine(int argc, const char *const argv[]) {
         }
         if (argument == "--version") {
             return answer(versionText);
+        }
+        if (argument == "--erinnern") {
+            remind = true;
+            continue;
         }
         bool valueAttached = false;
         if (const QtOption *option = qtOptionOf(argument, valueAttached)) {
@@ -121,6 +131,8 @@ std::optional<int> AnswerCommandLine(int argc, const char *const argv[]) {
             return refuse("unbekannte Option", argument);
         return refuse("unerwartetes Argument", argument);
     }
+    if (remind)
+        return ui::RunLoginReminder(argc, argv);
     return std::nullopt;
 }
 

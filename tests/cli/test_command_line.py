@@ -44,7 +44,8 @@ class CommandLineTest(unittest.TestCase):
 
     def test_help_is_german_and_names_every_option(self):
         text = run("--help").stdout.decode("utf-8")
-        for part in ("Zählt die Tage", "Optionen:", "--help", "--version", "DORUN.INI"):
+        for part in ("Zählt die Tage", "Optionen:", "--help", "--version", "--erinnern",
+                     "DORUN.INI"):
             self.assertIn(part, text)
 
     def test_refuses_what_it_does_not_know(self):
@@ -54,6 +55,8 @@ class CommandLineTest(unittest.TestCase):
             (["datei.ini"], "dorun: unerwartetes Argument „datei.ini“\n"),
             # The value of a Qt option is no argument of its own; what follows it is.
             (["-session", "abc", "--farbe", "--help"], "dorun: unbekannte Option „--farbe“\n"),
+            # The whole command line is checked before the reminder runs.
+            (["--erinnern", "--farbe"], "dorun: unbekannte Option „--farbe“\n"),
         ]
         for arguments, first_line in cases:
             with self.subTest(arguments=arguments):

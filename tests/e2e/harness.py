@@ -393,9 +393,10 @@ class ProgramRun:
     """The program running on the desktop with a settings folder of its own."""
 
     def __init__(self, desktop, program, settings=None, faked_moment=FAKED_MOMENT,
-                 file_size_limit=None):
+                 file_size_limit=None, arguments=(), env=None):
         """settings: the text or bytes of DORUN.INI, or None for no file at all.
-        file_size_limit: the largest file the program may write, in bytes (ulimit -f)."""
+        file_size_limit: the largest file the program may write, in bytes (ulimit -f).
+        arguments: the program's command line; env: variables to add or replace."""
         self.desktop = desktop
         self.folder = Path(tempfile.mkdtemp(prefix="run-", dir=desktop.folder))
         self.config_home = self.folder / "config"
@@ -405,6 +406,7 @@ class ProgramRun:
             self.settings_file.parent.mkdir()
             data = settings.encode() if isinstance(settings, str) else settings
             self.settings_file.write_bytes(data)
+        env_overrides = env or {}
         env = dict(desktop.env)
         env.update({
             "XDG_CONFIG_HOME": str(self.config_home),
@@ -414,10 +416,11 @@ class ProgramRun:
             "FAKETIME": faked_moment,
             "NO_FAKE_STAT": "1",
         })
+        env.update(env_overrides)
         self.log_path = self.folder / "program.log"
         with open(self.log_path, "wb") as log:
-            self.process = desktop.spawn([str(program)], env=env, stdout=log, stderr=log,
-                                         file_size_limit=file_size_limit)
+            self.process = desktop.spawn([str(program), *arguments], env=env, stdout=log,
+                                         stderr=log, file_size_limit=file_size_limit)
         self.pid = self.process.pid
         self.app = None
 
@@ -840,10 +843,12 @@ class ProgramTestCase(unittest.TestCase):
         self.desktop = shared_desktop()
 
     @contextlib.contextmanager
-    def run_program(self, settings=None, file_size_limit=None):
+    def run_program(self, settings=None, file_size_limit=None, **options):
         """The program running with this DORUN.INI (None: no file). It is stopped at the
-        end of the with block, also on a failure, and must leave nothing running."""
-        run = ProgramRun(self.desktop, self.program, settings, file_size_limit=file_size_limit)
+        end of the with block, also on a failure, and must leave nothing running. options go
+        to ProgramRun (faked_moment, arguments, env)."""
+        run = ProgramRun(self.desktop, self.program, settings, file_size_limit=file_size_limit,
+                         **options)
         try:
             yield run
         except unittest.SkipTest:

@@ -1,0 +1,218 @@
+# SPDX-FileCopyrightText: 2026 Dorun-Projekt
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+"""dorun --erinnern, as the desktop runs it at login: against a stand-in notification service
+on a private session bus that offers no service of its own, so that no real notification
+service of the machine can answer."""
+
+import json
+import re
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+from harness import (POLL_SECONDS, HarnessError, ProgramTestCase, controls_named,
+                     exact_title_pattern, is_running, stop_pids, stop_process, wait_until)
+
+HERE = Path(__file__).resolve().parent
+MONDAY = "@2024-03-04 12:00:00"
+TUESDAY = "@2024-03-05 12:00:00"
+# Married on 07.03.2000; Anna is 20,000 days old on 07.03.2024; Bernd, whose name must reach
+# the service as text and not as markup, is 10,000 days old on 05.03.2024.
+HOUSEHOLD = """[Namen]
+Name1=Anna
+Datum1=04.06.1969
+Name2=Bernd <Ben>
+Datum2=18.10.1996
+[Hochzeit]
+Datum=07.03.2000
+Warnen={warnen}
+Voraus={voraus}
+"""
+DUE_ON_MONDAY = ["Ihr habt in 3 Tagen Euren 24. Hochzeitstag!",
+                 "Bernd <Ben> ist morgen 10.000 Tage alt!",
+                 "Anna ist in 3 Tagen 20.000 Tage alt!"]
+DUE_ON_TUESDAY = ["Ihr habt in 2 Tagen Euren 24. Hochzeitstag!",
+                  "Bernd <Ben> ist heute 10.000 Tage alt!",
+                  "Anna ist in 2 Tagen 20.000 Tage alt!"]
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir={folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+def markup_escaped(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+class LoginReminderTest(ProgramTestCase):
+    def setUp(self):
+        super().setUp()
+        self.folder = Path(tempfile.mkdtemp(prefix="reminder-", dir=self.desktop.folder))
+        self.state_home = self.folder / "state"
+        self.day_file = self.state_home / "dorun" / "letzte-erinnerung"
+        self.service = None
+        self.bus_address = self.start_private_bus()
+        self.addCleanup(self.stop_service)
+
+    def start_private_bus(self):
+        """A session bus with nothing to start on demand."""
+        config = self.folder / "bus.conf"
+        config.write_text(BUS_CONFIG.format(folder=self.folder))
+        bus = self.desktop.spawn(["dbus-daemon", f"--config-file={config}", "--nofork",
+                                  "--print-address=1"], stdout=subprocess.PIPE)
+        address = bus.stdout.readline().decode().strip()
+        bus.stdout.close()
+        if not address:
+            raise HarnessError("the private dbus-daemon gave no address")
+        self.addCleanup(stop_process, bus)
+        return address
+
+    def start_service(self):
+        self.records = self.folder / "service"
+        self.records.mkdir(exist_ok=True)
+        env = dict(self.desktop.env, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
+        self.service = self.desktop.spawn([sys.executable, str(HERE / "notification_service.py"),
+                                           str(self.records)], env=env)
+        wait_until(lambda: (self.records / "ready").exists(), "the stand-in service")
+
+    def stop_service(self):
+        if self.service is not None:
+            stop_process(self.service)
+            self.service = None
+
+    def notifications(self):
+        path = self.records / "notify.jsonl"
+        if not path.exists():
+            return []
+        return [json.loads(line) for line in path.read_text(encoding="utf-8").splitlines()]
+
+    def answer(self, what):
+        (self.records / "answer").write_text(what)
+
+    def remind(self, settings, faked_moment=MONDAY, env=None):
+        return self.run_program(settings, faked_moment=faked_moment, arguments=["--erinnern"],
+                                env={"DBUS_SESSION_BUS_ADDRESS": self.bus_address,
+                                     "XDG_STATE_HOME": str(self.state_home), **(env or {})})
+
+    def bus_names(self, method):
+        """The names the desktop's own session bus lists with ListNames or
+        ListActivatableNames."""
+        out = self.desktop.run(["dbus-send", "--session", "--print-reply",
+                                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                f"org.freedesktop.DBus.{method}"])
+        return set(re.findall(r'string "([^"]+)"', out))
+
+    def assert_ends_at_once_saying_nothing(self, run, before):
+        self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(run.output(), "")
+        self.assertEqual(run.settings_snapshot(), before, "the settings folder changed")
+        self.assertEqual(run.visible_windows(), {})
+
+    def test_nothing_without_file_with_the_reminder_off_or_nothing_due(self):
+        self.start_service()
+        cases = [
+            ("no file", None),
+            ("reminder off", HOUSEHOLD.format(warnen=0, voraus=3)),
+            ("nothing due", HOUSEHOLD.format(warnen=1, voraus=0)),
+            ("negative lead", HOUSEHOLD.format(warnen=1, voraus=-1)),
+        ]
+        for name, settings in cases:
+            with self.subTest(name), self.remind(settings) as run:
+                before = run.settings_snapshot()
+                self.assert_ends_at_once_saying_nothing(run, before)
+                if settings is None:
+                    self.assertFalse((run.config_home / "dorun").exists())
+                self.assertEqual(self.notifications(), [])
+                self.assertFalse(self.state_home.exists())
+
+    def test_due_reminder_once_a_day_and_its_action_starts_the_program(self):
+        self.start_service()
+        settings = HOUSEHOLD.format(warnen=1, voraus=3)
+        with self.remind(settings) as run:
+            before = run.settings_snapshot()
+            notification = wait_until(self.notifications, "the notification",
+                                      alive=run.check_alive)[0]
+            self.assertEqual(notification, dict(
+                app_name="Dorun", replaces_id=0, app_icon="org.example.dorun", summary="Dorun",
+                body="\n".join(map(markup_escaped, DUE_ON_MONDAY)),
+                actions=["default", "Dorun öffnen"],
+                hints={"desktop-entry": "org.example.dorun"}, expire_timeout=-1,
+                id=notification["id"]))
+            # It waits for the notification's end, and shows no window meanwhile.
+            time.sleep(1)
+            run.check_alive("the notification to be answered")
+            self.assertEqual(run.visible_windows(), {})
+            self.answer("closed")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+            self.assertEqual(run.settings_snapshot(), before)
+        self.assertEqual(self.day_file.read_text(), "04.03.2024\n")
+        self.assertEqual(stat.S_IMODE(self.day_file.stat().st_mode), 0o600)
+        self.assertEqual(stat.S_IMODE(self.day_file.parent.stat().st_mode), 0o700)
+
+        # Once a day: the same day again says nothing.
+        with self.remind(settings) as run:
+            self.assert_ends_at_once_saying_nothing(run, run.settings_snapshot())
+        self.assertEqual(len(self.notifications()), 1)
+
+        # The next day it comes again; clicked, it starts the program.
+        with self.remind(settings, faked_moment=TUESDAY) as run:
+            wait_until(lambda: len(self.notifications()) == 2, "the next day's notification",
+                       alive=run.check_alive)
+            self.assertEqual(self.notifications()[1]["body"],
+                             "\n".join(map(markup_escaped, DUE_ON_TUESDAY)))
+            self.answer("default")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(self.day_file.read_text(), "05.03.2024\n")
+        # The program started: its own start-up reminder, then its main window.
+        box = self.started_window("Information")
+        pid = int(self.desktop.run(["xdotool", "getwindowpid", box]))
+        try:
+            self.desktop.run(["xdotool", "windowactivate", "--sync", box, "key", "Return"])
+            main = self.started_window("Dienstag, 5. März 2024")
+            self.desktop.run(["xdotool", "windowactivate", "--sync", main, "key", "Escape"])
+            wait_until(lambda: not is_running(pid), "the started program to end")
+        finally:
+            stop_pids([pid])
+
+    def started_window(self, title):
+        """A visible window titled so, of the program the notification's action started."""
+        pattern = exact_title_pattern(title)
+
+        def window():
+            found = self.desktop.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                                     check=False).split()
+            return found[0] if found else None
+
+        return wait_until(window, f'the started program\'s window "{title}"')
+
+    def test_information_box_where_no_service_answers(self):
+        # On the desktop's own session bus, where the box can be read through the
+        # accessibility bus; a machine whose notification service that bus would start cannot
+        # show the case.
+        names = self.bus_names("ListNames") | self.bus_names("ListActivatableNames")
+        if "org.freedesktop.Notifications" in names:
+            self.skipTest("a notification service runs or can be started on the desktop's bus")
+        with self.run_program(HOUSEHOLD.format(warnen=1, voraus=3), faked_moment=MONDAY,
+                              arguments=["--erinnern"],
+                              env={"XDG_STATE_HOME": str(self.state_home)}) as run:
+            wid = run.wait_for_window("Information")
+            controls = run.window_controls(wid, "Information")
+            self.assertTrue(controls_named(controls, "\n".join(DUE_ON_MONDAY), "label"),
+                            controls)
+            self.assertTrue(controls_named(controls, "OK", "push button"), controls)
+            run.key(wid, "Return")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(self.day_file.read_text(), "04.03.2024\n")
