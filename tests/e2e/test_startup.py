@@ -47,8 +47,8 @@ def next_anniversary(wedding):
 class MainWindowReader:
     """Reads the main window's rows through the accessibility bus."""
 
-    def __init__(self, run, wid):
-        self.controls = run.window_controls(wid, MAIN_TITLE)
+    def __init__(self, run, wid, title=MAIN_TITLE):
+        self.controls = run.window_controls(wid, title)
 
     def row(self, person):
         """(name, count, unit) texts of a person's row, or None when the row is hidden."""
@@ -220,6 +220,22 @@ class StartTest(ProgramTestCase):
         wait_until(lambda: look() != heart, "the heart to jump", timeout=5)
         wait_until(lambda: count_shows(RED), "the married count in red", timeout=5)
         wait_until(lambda: count_shows(GREY) and look(), "the married count in grey", timeout=5)
+
+    def test_counts_follow_midnight_without_a_key(self):
+        settings = settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""), "01.01.2000")
+        wednesday = "Mittwoch, 6. März 2024"
+        with self.run_program(settings, faked_moment="@2024-03-05 23:59:55",
+                              env={"TZ": "Europe/Berlin"}) as run:
+            before = run.settings_snapshot()
+            main = run.wait_for_window(MAIN_TITLE)
+            run.wait_for_title(main, wednesday, timeout=20)
+            # One day more than on Tuesday (23409 and 8830, as the test of the day shows).
+            reader = MainWindowReader(run, main, wednesday)
+            self.assertEqual(reader.row(1), ("Anna ist heute", str(days_since(date(1960, 2, 1))
+                                                                   + 1), "Tage alt"))
+            self.assertEqual(reader.married_count(), str(days_since(date(2000, 1, 1)) + 1))
+            run.key(main, "Escape")
+            self.assert_ends_cleanly(run, before)
 
     def test_every_way_to_end_from_the_main_window(self):
         settings = settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""), "01.01.2000")
