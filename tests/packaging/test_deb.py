@@ -83,6 +83,22 @@ class ContentsTest(DebTestCase):
             # No ground behind the heart: a corner is fully transparent.
             self.assertEqual(run("convert", str(png), "-format", "%[fx:p{0,0}.a]", "info:"), "0")
 
+    def test_the_login_reminder_starts_with_the_session(self):
+        path = "etc/xdg/autostart/org.example.dorun-erinnerung.desktop"
+        run("desktop-file-validate", str(self.file(path)))
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.optionxform = str
+        entry.read(self.file(path), encoding="utf-8")
+        entry = entry["Desktop Entry"]
+        self.assertEqual(entry["Exec"], "dorun --erinnern")
+        self.assertEqual(entry["NoDisplay"], "true")
+        self.assertEqual(entry["Name"], "Dorun-Erinnerung")
+        self.assertIn("Erinnert", entry["Comment"])
+        # dpkg keeps what the administrator changed in it, or a deletion, over an update.
+        with tempfile.TemporaryDirectory() as control:
+            run("dpkg-deb", "--control", str(self.deb), control)
+            self.assertEqual(Path(control, "conffiles").read_text().split(), [f"/{path}"])
+
     def test_the_metainfo_names_the_launcher_entry(self):
         metainfo = self.file("usr/share/metainfo/org.example.dorun.metainfo.xml")
         component = ElementTree.parse(metainfo).getroot()
