@@ -69,10 +69,11 @@ void BM_MainWindowBlinkTick(benchmark::State &state) {
     }
 }
 
-// Timer2: the heart jumps to the other side of the count.
+// Timer2: the heart jumps to the other side of the count, and the window checks the date
+// (the system's, time zone read again). The whole tick, as the timer delivers it.
 void BM_MainWindowHeartTick(benchmark::State &state) {
     for (auto _ : state) {
-        Form1->Timer2Timer();
+        QMetaObject::invokeMethod(Form1->Timer2, "timeout", Qt::DirectConnection);
         repaint(Form1);
     }
 }
@@ -98,6 +99,8 @@ int main(int argc, char *argv[]) {
     // The timers tick here by hand only.
     Form1->Timer1->stop();
     Form1->Timer2->stop();
+    // The ticks read the system's clock, as in the program; the first one shows its day.
+    dorun::SetTodayFunction({});
 
     // In this order: the main window's ticks while it is on the screen, the calculator
     // (which hides the main window), then the ticks again with the main window hidden.

@@ -20,6 +20,8 @@ platform. Measured:
   counts the same on a busy machine as on an idle one (give or take the timer ticks of a slower
   run), also for the minimal program showing the four fonts of dorun's main window; and where
   the instructions go, function by function, in the three programs.
+- dorun --erinnern, as run at login, with the reminder on and nothing due: CPU time, wall time
+  and peak memory of each run, and the windows the X server mapped meanwhile (none).
 - Idle: CPU time of every thread (/proc/PID/task/*/schedstat, in ns; /proc/PID/stat counts in
   10 ms ticks, too coarse for the goals, and is given alongside) over a window of --idle-seconds
   (60 by default) once the windows have settled, as a share of one core. Measured at the same
@@ -60,12 +62,18 @@ Datum=01.01.2000
 Warnen=0
 """
 
+# The reminder at login switched on, with nothing ever due (a negative lead): dorun --erinnern
+# reads the file, computes what is due and ends.
+REMINDER_SETTINGS = SETTINGS.replace("Warnen=0\n", "Warnen=1\nVoraus=-1\n")
+
 # The goals, as ratios dorun / minimal, and as shares of one core for the idle program.
 GOAL_TIME = 1.05
 GOAL_MEMORY = 1.10
 GOAL_INSTRUCTIONS = 1.25
 GOAL_IDLE_SHOWN = 0.05  # % of a core
 GOAL_IDLE_HIDDEN = 0.02
+# dorun --erinnern with nothing due: CPU time of the whole process.
+GOAL_REMINDER_CPU_MS = 50
 # In process, CPU time per call.
 GOAL_IN_PROCESS_MS = 1.0
 
@@ -190,6 +198,44 @@ def timed_run(desktop, watcher, program, env):
             harness.stop_process(process)
 
 
+def reminder_runs(desktop, watcher, dorun, env, runs):
+    """dorun --erinnern with nothing due, run after run: (wall time s, peak memory KiB, CPU
+    time s) of each, and the number of windows the X server mapped meanwhile (none, if
+    sound)."""
+    first = time.monotonic()
+    figures = []
+    for _ in range(runs):
+        started = time.monotonic()
+        process = desktop.spawn([dorun, "--erinnern"], env=env)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        if process.returncode != 0:
+            raise harness.HarnessError(f"dorun --erinnern ended with {process.returncode}")
+        figures.append((time.monotonic() - started, usage.ru_maxrss,
+                        usage.ru_utime + usage.ru_stime))
+    with watcher.lock:
+        mapped = len([m for m in watcher.maps if m >= first])
+    return figures, mapped
+
+
+def callgrind_total(out):
+    for line in out.read_text().splitlines():
+        if line.startswith(("summary:", "totals:")):
+            return int(line.split()[1])
+    raise harness.HarnessError(f"no instruction count in {out}")
+
+
+def callgrind_reminder(desktop, dorun, env, out):
+    """Instructions of one dorun --erinnern with nothing due, which ends by itself."""
+    process = desktop.spawn(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
+                             dorun, "--erinnern"], env=env)
+    try:
+        process.wait(timeout=300)
+    finally:
+        harness.stop_process(process)
+    return callgrind_total(out)
+
+
 def callgrind_run(desktop, argv, env, out):
     process = desktop.spawn(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
                              *argv], env=env)
@@ -200,10 +246,7 @@ def callgrind_run(desktop, argv, env, out):
         process.wait(timeout=300)
     finally:
         harness.stop_process(process)
-    for line in out.read_text().splitlines():
-        if line.startswith(("summary:", "totals:")):
-            return int(line.split()[1])
-    raise harness.HarnessError(f"no instruction count in {out}")
+    return callgrind_total(out)
 
 
 # Where the instructions of a run go: Qt's and the libraries' functions that make the floor of
@@ -385,7 +428,7 @@ def round_medians(rounds, measure, scale):
     return values, ratios
 
 
-def report(args, rounds, instructions, idle, benchmarks, profile):
+def report(args, rounds, instructions, idle, benchmarks, profile, reminder=None):
     lines = []
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     lines.append("# dorun against a minimal Qt Widgets program")
@@ -408,6 +451,23 @@ def report(args, rounds, instructions, idle, benchmarks, profile):
             goal_cell = goal_text(to_minimal <= goal, f"≤ {goal:.2f}×") if goal else ""
             lines.append(f"| {what} | " + " | ".join(f"{v:.1f} {unit}" for v in values) +
                          f" | {ratio_text(to_minimal)} | {goal_cell} | {ratio_text(to_designed)} |")
+    if reminder:
+        figures, mapped, reminder_instructions = reminder
+        n = len(figures)
+        cpu_ms = statistics.median(f[2] for f in figures) * 1000
+        wall_ms = statistics.median(f[0] for f in figures) * 1000
+        memory = statistics.median(f[1] for f in figures) / 1024
+        plain = (f" | {cpu_ms / (statistics.median(r[2][2] for r in rounds) * 1000):.3f}× "
+                 "of a plain start" if rounds else " | ")
+        lines.append(f"| dorun --erinnern, nothing due: CPU time, median of {n} (wall time, peak "
+                     f"memory; windows mapped) | | | {cpu_ms:.1f} ms ({wall_ms:.1f} ms, "
+                     f"{memory:.1f} MiB; {mapped}){plain} | "
+                     f"{goal_text(cpu_ms <= GOAL_REMINDER_CPU_MS and mapped == 0, f'≤ {GOAL_REMINDER_CPU_MS} ms CPU, no window')} | |")
+        if reminder_instructions:
+            beside = (f"{reminder_instructions / instructions[2]:.3f}× of a plain start"
+                      if instructions else "")
+            lines.append(f"| the same, instructions (callgrind) | | | "
+                         f"{reminder_instructions / 1e6:.1f} M | {beside} | | |")
     if instructions:
         i_min, i_designed, i_dor, i_fonts = instructions
         i_ratio = i_dor / i_min
@@ -503,6 +563,19 @@ def main():
                 f"{Path(program).name} {run[0] * 1000:6.1f} ms {run[1] / 1024:5.1f} MiB"
                 for program, run in zip(programs, runs)), flush=True)
 
+        reminder_env = dict(env)
+        reminder_config = desktop.folder / "reminder-config"
+        (reminder_config / "dorun").mkdir(parents=True)
+        (reminder_config / "dorun" / "DORUN.INI").write_text(REMINDER_SETTINGS)
+        reminder_env.update(XDG_CONFIG_HOME=str(reminder_config),
+                            XDG_STATE_HOME=str(desktop.folder / "reminder-state"))
+        reminder = reminder_runs(desktop, watcher, dorun, reminder_env, args.runs)
+        reminder += (None if args.no_callgrind else callgrind_reminder(
+            desktop, dorun, reminder_env, args.build / "bench" / "callgrind.dorun-erinnern.out"),)
+        print("dorun --erinnern, nothing due: CPU {:.1f} ms (median of {}), {} windows "
+              "mapped".format(statistics.median(f[2] for f in reminder[0]) * 1000, args.runs,
+                              reminder[1]), flush=True)
+
         instructions = profile = None
         if not args.no_callgrind:
             profiles = args.build / "bench"
@@ -525,7 +598,8 @@ def main():
             watcher.close()
         desktop.close()
 
-    text = report(args, rounds, instructions, idle, benchmark_rows(args.benchmarks), profile)
+    text = report(args, rounds, instructions, idle, benchmark_rows(args.benchmarks), profile,
+                  reminder)
     print()
     print(text)
     if args.results:

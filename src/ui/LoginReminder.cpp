@@ -92,11 +92,10 @@ class NotificationWatch : public QObject {
     Q_OBJECT
   public:
     explicit NotificationWatch(QDBusConnection bus) : bus_(std::move(bus)) {
-        for (const char *signal : {"NotificationClosed", "ActionInvoked"})
-            bus_.connect(NotificationService, NotificationPath, NotificationService,
-                         QString::fromLatin1(signal), this,
-                         signal[0] == 'N' ? SLOT(closed(uint, uint))
-                                          : SLOT(invoked(uint, QString)));
+        bus_.connect(NotificationService, NotificationPath, NotificationService,
+                     QStringLiteral("NotificationClosed"), this, SLOT(closed(uint, uint)));
+        bus_.connect(NotificationService, NotificationPath, NotificationService,
+                     QStringLiteral("ActionInvoked"), this, SLOT(invoked(uint, QString)));
         auto *watcher = new QDBusServiceWatcher(NotificationService, bus_,
                                                 QDBusServiceWatcher::WatchForUnregistration, this);
         connect(watcher, &QDBusServiceWatcher::serviceUnregistered, qApp, &QCoreApplication::quit);
@@ -116,7 +115,9 @@ class NotificationWatch : public QObject {
         if (id != id_ || action != QLatin1String("default"))
             return;
         // The program itself, by its own path, without a shell.
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+        const QString program = QCoreApplication::applicationFilePath();
+        if (!QProcess::startDetached(program, {}))
+            complain("Kann " + program.toStdString() + " nicht starten");
         QCoreApplication::quit();
     }
 
