@@ -12,15 +12,17 @@ program started Qt before answering, Qt would abort for want of a display.
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
+from pathlib import Path
 
 PROGRAM = None
 VERSION = None
 
 
-def run(*arguments):
+def run(*arguments, **variables):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env.update(QT_QPA_PLATFORM="xcb", LC_ALL="C")
+    env.update(QT_QPA_PLATFORM="xcb", LC_ALL="C", **variables)
     return subprocess.run([PROGRAM, *arguments], env=env, capture_output=True, timeout=20)
 
 
@@ -67,6 +69,36 @@ class CommandLineTest(unittest.TestCase):
                 self.assertTrue(error.startswith(first_line), error)
                 self.assertIn("dorun --help", error)
                 self.assertLessEqual(len(error.splitlines()), 2)
+
+    def test_login_reminder_without_anything_to_say_needs_no_display(self):
+        """Where nothing is to be said, --erinnern ends at once with 0, before Qt would look
+        for a display; a settings file it cannot read costs one line on standard error."""
+        household = "[Namen]\nName1=Anna\nDatum1={}\n[Hochzeit]\nDatum=01.01.2000\nWarnen=1\n"
+        cases = [
+            ("no file", None, ""),
+            ("a folder in the file's place", "folder",
+             "dorun: DORUN.INI kann nicht gelesen werden: "),
+            ("a stored date that is no date", household.format("31.02.1970"),
+             "dorun: DORUN.INI: '31.02.1970' ist kein gültiges Datum\n"),
+            ("nothing due", household.format("01.02.1960") + "Voraus=-1\n", ""),
+        ]
+        for name, settings, error in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as home:
+                folder = Path(home, "config", "dorun")
+                if settings == "folder":
+                    (folder / "DORUN.INI").mkdir(parents=True)
+                elif settings is not None:
+                    folder.mkdir(parents=True)
+                    (folder / "DORUN.INI").write_text(settings)
+                before = sorted(Path(home).rglob("*"))
+                result = run("--erinnern", XDG_CONFIG_HOME=f"{home}/config",
+                             XDG_STATE_HOME=f"{home}/state")
+                self.assertEqual(result.returncode, 0, result.stderr.decode())
+                self.assertEqual(result.stdout, b"")
+                stderr = result.stderr.decode("utf-8")
+                self.assertTrue(stderr.startswith(error) and stderr.count("\n") == bool(error),
+                                stderr)
+                self.assertEqual(sorted(Path(home).rglob("*")), before, "nothing created")
 
     def test_an_answer_that_cannot_be_written_is_no_success(self):
         if not os.path.exists("/dev/full"):

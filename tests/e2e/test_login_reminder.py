@@ -3,7 +3,8 @@
 
 """dorun --erinnern, as the desktop runs it at login: against a stand-in notification service
 on a private session bus that offers no service of its own, so that no real notification
-service of the machine can answer."""
+service of the machine can answer; and, on the desktop's own bus where no notification service
+runs, with the information box in its place."""
 
 import json
 import re
@@ -14,7 +15,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from harness import (POLL_SECONDS, HarnessError, ProgramTestCase, controls_named,
+from harness import (HarnessError, ProgramTestCase, controls_named,
                      exact_title_pattern, is_running, stop_pids, stop_process, wait_until)
 
 HERE = Path(__file__).resolve().parent
