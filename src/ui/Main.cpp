@@ -56,7 +56,7 @@ PersonRows<QLabel> TForm1::personRows() const {
 void TForm1::FormActivate() { showCountsOfToday(); }
 
 void TForm1::followToday() {
-    if (Date() != shownDay_)
+    if (shownDay_ && Date() != *shownDay_)
         showCountsOfToday();
 }
 

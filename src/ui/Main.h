@@ -11,6 +11,8 @@
 #include <QColor>
 #include <QTimer>
 
+#include <optional>
+
 class QKeyEvent;
 
 namespace dorun::ui {
@@ -48,10 +50,11 @@ class TForm1 : public Form, public Ui::TForm1 {
     // Caption, counts and description for today's date.
     void showCountsOfToday();
     // Once the local date is no longer the one shown (midnight, the clock or the time zone
-    // changed, a resume), shows the new day's; nothing else changes.
+    // changed, a resume), shows the new day's; nothing else changes. Before the first
+    // activation the window shows no day yet and is left alone.
     void followToday();
 
-    TDateTime shownDay_ = 0;
+    std::optional<TDateTime> shownDay_;
 
     QColor marriedCountColour_;
     bool marriedCountDimmed_ = false;
