@@ -10,7 +10,6 @@
 #include "ui/Main.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/SettingsLocation.h"
-#include "ui/SingleInstance.h"
 #include "ui/controls/AccessibleLineEdit.h"
 #include "ui/controls/BitBtn.h"
 
@@ -19,8 +18,6 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 
 // The pictures live in this static library; the linker keeps their registration only when
@@ -120,14 +117,6 @@ bool LoadQtTranslations(QCoreApplication &app) {
 }
 
 int RunProgram(QApplication &app) {
-    // A second start shows nothing of its own: the running program comes to the front.
-    SingleInstance instance;
-    if (!instance.claim()) {
-        // Nothing of this start needs tearing down, and Qt's teardown would first read the
-        // whole font configuration only to free it: a good part of the second start's time.
-        std::fflush(nullptr);
-        std::_Exit(0);
-    }
     LoadQtTranslations(app);
     // Only closing the main window ends the program.
     app.setQuitOnLastWindowClosed(false);

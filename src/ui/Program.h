@@ -42,8 +42,7 @@ void RepaintThroughTheConnection();
 // there.
 bool LoadQtTranslations(QCoreApplication &app);
 
-// The whole program on an application object: start-up, event loop, end. Where the program
-// already runs for this user, it only brings that one to the front and returns 0.
+// The whole program on an application object: start-up, event loop, end.
 int RunProgram(QApplication &app);
 
 } // namespace dorun::ui

@@ -65,7 +65,9 @@ class ApplicationAdaptor : public QDBusAbstractAdaptor {
     SingleInstance *instance_;
 };
 
-SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {
+SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
+
+void SingleInstance::followActiveWindow() {
     connect(qApp, &QApplication::focusChanged, this, &SingleInstance::rememberActiveWindow);
 }
 

@@ -20,10 +20,13 @@ class SingleInstance : public QObject {
   public:
     explicit SingleInstance(QObject *parent = nullptr);
 
-    // Takes the name, or asks the program that holds it to come to the front. False when the
-    // start has been handed over and ends now; true when it goes on, holding the name or
-    // without a bus.
+    // Before the application object, so that a second start costs little more than loading
+    // the program: takes the name, or asks the program that holds it to come to the front.
+    // False when the start has been handed over and ends now; true when it goes on, holding
+    // the name or without a bus.
     bool claim();
+    // Once the application object exists: follows which window the user used last.
+    void followActiveWindow();
 
     // The program's visible windows come forward: the one the user used last on top, and an
     // open message box above it.
