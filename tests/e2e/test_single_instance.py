@@ -4,9 +4,11 @@
 """One program per user: a second start brings the running one to the front and ends."""
 
 import os
+import subprocess
 from pathlib import Path
 
-from harness import ProgramRun, ProgramTestCase, processes_with_marker, stop_process, wait_until
+from harness import (ProgramRun, ProgramTestCase, exact_title_pattern, processes_with_marker,
+                     stop_process, wait_until)
 from test_startup import MAIN_TITLE, MISSING_WEDDING, settings_text
 from test_settings_window import box_text
 
@@ -40,6 +42,30 @@ class SingleInstanceTest(ProgramTestCase):
                     self.assertEqual(list(first.visible_windows().values()), [title])
                 finally:
                     stop_process(other)
+
+    def test_a_start_on_another_display_runs_there(self):
+        """The session bus may serve several displays of one user (a desktop, and a login
+        over ssh -X): a start on another display than the running program's runs on its own
+        there instead of bringing forward a window the user cannot see."""
+        with self.run_program(SETTINGS) as first:
+            first.wait_for_window(MAIN_TITLE)
+            display = self.desktop.another_display()
+            second = ProgramRun(self.desktop, self.program, SETTINGS, display=display)
+            try:
+                wait_until(lambda: self.main_window_on(display, second.pid),
+                           f"the second start's main window on {display}",
+                           alive=second.check_alive)
+                self.assertEqual(sorted(self.running_programs()), sorted([first.pid, second.pid]))
+            finally:
+                second.close()
+            self.assertIsNone(first.process.poll(), "the first one still runs")
+
+    def main_window_on(self, display, pid):
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name",
+                              exact_title_pattern(MAIN_TITLE)],
+                             env=dict(self.desktop.env, DISPLAY=display), capture_output=True,
+                             text=True, stdin=subprocess.DEVNULL, timeout=15)
+        return out.stdout.split()
 
     def other_program_in_front(self):
         other = self.desktop.spawn(["xmessage", "-center", "-title", OTHER_TITLE, "Hallo"])
