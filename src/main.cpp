@@ -4,6 +4,7 @@
 // Dorun: how many days old each of the household is, and how long the couple is married.
 #include "CommandLine.h"
 #include "ui/Program.h"
+#include "ui/SingleInstance.h"
 
 #include <QApplication>
 
@@ -22,6 +23,11 @@ int main(int argc, char *argv[]) {
     // A save that runs into the file-size limit fails with the write error and the program
     // goes on, instead of being ended by the signal.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A second start shows nothing of its own: the running program comes to the front.
+    dorun::ui::SingleInstance instance;
+    if (!instance.claim())
+        return 0;
     QApplication app(argc, argv);
+    instance.followActiveWindow();
     return dorun::ui::RunProgram(app);
 }

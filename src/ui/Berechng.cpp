@@ -27,6 +27,8 @@ TForm2 *Form2 = nullptr;
 
 namespace {
 
+FileStamp haushaltSource;
+
 // A count field and the date in Haushalt its count belongs to.
 struct CountField {
     QLineEdit *field;
@@ -230,12 +232,17 @@ void TForm2::infoclick() {
 }
 
 void LoadSettings() {
+    // Taken before the file is read: a change in between makes the stamp older than what
+    // Haushalt holds, so a later save asks once too often, never once too seldom.
+    haushaltSource = TakeFileStamp(SettingsFile());
     ReadHaushalt(SettingsFile(), CurrentMessageBoxes());
     ApplyNames();
     if (Haushalt.Warnen) {
         AnniversaryReminder(CurrentMessageBoxes());
     }
 }
+
+const FileStamp &HaushaltSource() { return haushaltSource; }
 
 void ApplyNames() {
     applyNamesTo(Form1->personRows(), " ist heute");

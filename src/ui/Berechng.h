@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "household/FileStamp.h"
 #include "ui/Form.h"
 #include "ui/PersonRows.h"
 #include "ui/controls/Notification.h"
@@ -59,6 +60,8 @@ extern TForm2 *Form2;
 // Reads the settings file into Haushalt, writes the names into the main and calculator
 // windows, and runs the anniversary reminder when it is on. Fails on the first failing step.
 void LoadSettings();
+// The settings file as LoadSettings last found it: the state Haushalt was read from.
+const FileStamp &HaushaltSource();
 // Names and row visibility of the four persons in the main and calculator windows.
 void ApplyNames();
 

@@ -81,6 +81,8 @@ void TForm3::FormActivate() {
     if (!opening_)
         return;
     opening_ = false;
+    // The entries come from Haushalt, which holds the file as it was when last read.
+    filledFrom_ = HaushaltSource();
     moveToSavedPlace();
     const auto names = NameFields();
     const auto dates = BirthDateFields();
@@ -160,6 +162,10 @@ SettingsValues TForm3::enteredValues() const {
 void TForm3::BitBtn1Click() {
     const SettingsValues values = enteredValues();
     CheckSettings(values);
+    if (ChangedSince(filledFrom_, SettingsFile()) &&
+        !CurrentMessageBoxes().ask("Bestätigen",
+                                   "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?"))
+        return;
     WriteSettings(SettingsFile(), values);
     LoadSettings();
     Form2->recentre();

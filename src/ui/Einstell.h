@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "household/FileStamp.h"
 #include "household/Settings.h"
 #include "ui/Form.h"
 #include "ui/controls/DateEdit.h"
@@ -29,7 +30,9 @@ class TForm3 : public Form, public Ui::TForm3 {
 
     void HochWarnenClick();
     // "Speichern": checks, writes all keys at once, reloads, re-centres the calculator and
-    // closes. A failing check writes nothing and leaves the window open as it is.
+    // closes. A failing check writes nothing and leaves the window open as it is. Where the
+    // file has changed since the window was filled, it asks first; "Nein" writes nothing and
+    // leaves the window open as it is.
     void BitBtn1Click();
     // "Abbruch": re-centres the calculator and closes without writing.
     void BitBtn2Click();
@@ -52,6 +55,8 @@ class TForm3 : public Form, public Ui::TForm3 {
     // removed since) is moved onto the nearest screen, wholly visible there.
     QPoint onScreen(const QRect &window) const;
 
+    // The state of the file that the window's entries came from.
+    FileStamp filledFrom_;
     bool opening_ = false;
     bool shownBefore_ = false;
     QPoint placeAtOpening_;

@@ -17,10 +17,24 @@ QMessageBox::Icon iconOf(MessageKind kind) {
         return QMessageBox::Warning;
     case MessageKind::Information:
         return QMessageBox::Information;
+    case MessageKind::Question:
+        return QMessageBox::Question;
     case MessageKind::Error:
         break;
     }
     return QMessageBox::Critical;
+}
+
+// A modal box without buttons yet, over the program's active window.
+void prepare(QMessageBox &box) {
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+}
+
+QPushButton *addButton(QMessageBox &box, const QString &text, QMessageBox::ButtonRole role) {
+    QPushButton *button = box.addButton(text, role);
+    button->setObjectName(text);
+    return button;
 }
 
 } // namespace
@@ -28,13 +42,25 @@ QMessageBox::Icon iconOf(MessageKind kind) {
 void QtMessageBoxes::show(MessageKind kind, const std::string &caption, const std::string &text) {
     QMessageBox box(iconOf(kind), QString::fromStdString(caption), QString::fromStdString(text),
                     QMessageBox::NoButton, QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
-    QPushButton *ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("OK"));
+    prepare(box);
+    QPushButton *ok = addButton(box, QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
+}
+
+bool QtMessageBoxes::ask(const std::string &caption, const std::string &text) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    prepare(box);
+    QPushButton *yes = addButton(box, QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton *no = addButton(box, QStringLiteral("Nein"), QMessageBox::NoRole);
+    // Enter or Escape alone must not overwrite anything: both answer "Nein".
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 } // namespace dorun::ui

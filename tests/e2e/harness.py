@@ -215,6 +215,13 @@ class Desktop:
         if os.environ.get(VISIBLE_VARIABLE) == "1" and not os.environ.get("DISPLAY"):
             raise HarnessError(f"{VISIBLE_VARIABLE}=1 shows the tests in a window on the "
                                "screen in DISPLAY, which is not set")
+        self.display = self._free_x_server()
+
+    def another_display(self):
+        """A second X server of this desktop, without a window manager; its DISPLAY."""
+        return f":{self._free_x_server()}"
+
+    def _free_x_server(self):
         # A display number whose socket and lock file are free, at random so that tests
         # running side by side rarely meet; if another test takes the same number at the
         # same moment, Xvfb refuses to start and the next one is tried.
@@ -223,8 +230,7 @@ class Desktop:
                       and not Path(f"/tmp/.X{n}-lock").exists()]
         for number in candidates:
             if self._try_x_server(number):
-                self.display = number
-                return
+                return number
         raise HarnessError(f"no free X display; Xvfb said: {self.xvfb_log.read_text()}")
 
     def _try_x_server(self, number):
@@ -393,10 +399,12 @@ class ProgramRun:
     """The program running on the desktop with a settings folder of its own."""
 
     def __init__(self, desktop, program, settings=None, faked_moment=FAKED_MOMENT,
-                 file_size_limit=None, arguments=(), env=None):
+                 file_size_limit=None, arguments=(), env=None, display=None):
         """settings: the text or bytes of DORUN.INI, or None for no file at all.
         file_size_limit: the largest file the program may write, in bytes (ulimit -f).
-        arguments: the program's command line; env: variables to add or replace."""
+        arguments: the program's command line; env: variables to add or replace.
+        display: another X display of the desktop to run on (the X tools below still look
+        at the desktop's own)."""
         self.desktop = desktop
         self.folder = Path(tempfile.mkdtemp(prefix="run-", dir=desktop.folder))
         self.config_home = self.folder / "config"
@@ -417,6 +425,8 @@ class ProgramRun:
             "NO_FAKE_STAT": "1",
         })
         env.update(env_overrides)
+        if display is not None:
+            env["DISPLAY"] = display
         self.log_path = self.folder / "program.log"
         with open(self.log_path, "wb") as log:
             self.process = desktop.spawn([str(program), *arguments], env=env, stdout=log,

@@ -5,15 +5,17 @@
 
 from datetime import date
 
-from harness import ProgramTestCase
+from harness import ProgramTestCase, controls_named
 from test_calculator import CalculatorTest
-from test_settings_window import cancel_to_main_window, open_settings, refused_save
+from test_settings_window import (SPEICHERN, box_text, cancel_to_main_window, open_settings,
+                                  refused_save)
 from test_startup import MAIN_TITLE, MainWindowReader, days_since, settings_text
 
 # The largest file the program may write (ulimit -f), and a settings file just below it: a
 # save adds the window places, so it must go beyond the limit.
 FILE_SIZE_LIMIT = 8192
 WRITE_REFUSED = "Kann nicht nach DORUN.INI schreiben."
+CHANGED_MEANWHILE = "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?"
 
 
 def settings_near_the_limit():
@@ -47,3 +49,37 @@ class SettingsFileTest(ProgramTestCase):
             run.key(main, "Escape")
             self.assertEqual(run.wait_for_exit(), 0, run.output())
             self.assertEqual(run.settings_file.read_bytes(), old)
+
+    def test_a_save_over_an_outside_change_asks_first(self):
+        """Another program saves while the settings window is open: "Speichern" asks before
+        it overwrites that save. "Nein" writes nothing and keeps the window with what was
+        typed; "Ja" saves it."""
+        ours = settings_text(("Anna", "Bernd", "", ""), ("01.02.1960", "15.07.1962", "", ""),
+                             "01.01.2000").encode()
+        theirs = ours.replace(b"Name2=Bernd", b"Name2=Bernhard")
+        with self.run_program(ours) as run:
+            main = run.wait_for_window(MAIN_TITLE)
+            calculator = CalculatorTest.open_calculator(self, run, main)
+            window = open_settings(run, calculator)
+            window.replace_text("Name von Person 3", "Carla")
+            run.settings_file.write_bytes(theirs)
+
+            self.answer_save(run, window, "Nein")
+            self.assertEqual(run.settings_file.read_bytes(), theirs)
+            self.assertIn(window.wid, run.visible_windows(), "the window stays open")
+            self.assertEqual(window.text("Name von Person 3"), "Carla")
+
+            self.answer_save(run, window, "Ja")
+            run.wait_for_window_gone(window.wid)
+            saved = run.settings_file.read_text()
+            self.assertIn("Name2=Bernd\n", saved, "the window's values are saved")
+            self.assertIn("Name3=Carla\n", saved)
+
+    def answer_save(self, run, window, button):
+        """Clicks "Speichern", reads the question and answers it with the button."""
+        run.click(window.wid, *SPEICHERN)
+        box = run.wait_for_window("Bestätigen")
+        self.assertEqual(box_text(run, box, "Bestätigen"), CHANGED_MEANWHILE)
+        [answer] = controls_named(run.window_controls(box, "Bestätigen"), button, "push button")
+        run.click_screen(*answer.centre_on_screen())
+        run.wait_for_window_gone(box)

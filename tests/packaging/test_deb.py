@@ -99,6 +99,16 @@ class ContentsTest(DebTestCase):
             run("dpkg-deb", "--control", str(self.deb), control)
             self.assertEqual(Path(control, "conffiles").read_text().split(), [f"/{path}"])
 
+    def test_the_session_bus_starts_the_program_of_the_launcher_entry(self):
+        self.assertEqual(self.desktop_entry()["DBusActivatable"], "true")
+        service = configparser.ConfigParser(interpolation=None)
+        service.optionxform = str
+        # Found by the launcher entry's name, which is the bus name.
+        service.read(self.file("usr/share/dbus-1/services/org.example.dorun.service"),
+                     encoding="utf-8")
+        self.assertEqual(service["D-BUS Service"]["Name"], "org.example.dorun")
+        self.assertEqual(service["D-BUS Service"]["Exec"], "/usr/bin/dorun")
+
     def test_the_metainfo_names_the_launcher_entry(self):
         metainfo = self.file("usr/share/metainfo/org.example.dorun.metainfo.xml")
         component = ElementTree.parse(metainfo).getroot()

@@ -49,13 +49,23 @@ struct ShownMessage {
     std::string text;
 };
 
-// Records every box instead of showing it.
+// Records every box instead of showing it. A question is recorded as a box of the kind
+// Question and answered with the next of answers, "Ja" (true) once they are used up.
 class RecordingMessageBoxes : public MessageBoxes {
   public:
     void show(MessageKind kind, const std::string &caption, const std::string &text) override {
         shown.push_back({kind, caption, text});
     }
+    bool ask(const std::string &caption, const std::string &text) override {
+        shown.push_back({MessageKind::Question, caption, text});
+        if (answers.empty())
+            return true;
+        const bool answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
     std::vector<ShownMessage> shown;
+    std::vector<bool> answers;
 };
 
 } // namespace dorun::testing

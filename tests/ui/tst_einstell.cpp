@@ -83,6 +83,15 @@ class TestEinstell : public QObject {
         return QString::fromStdString(ProfileFile(file()).ReadString(section, key, "<fehlt>"));
     }
 
+    // The questions asked, as caption and text.
+    QStringList questions() const {
+        QStringList texts;
+        for (const auto &box : boxes.shown)
+            if (box.kind == MessageKind::Question)
+                texts << QString::fromStdString(box.caption + ": " + box.text);
+        return texts;
+    }
+
     QStringList errors() const {
         QStringList texts;
         for (const auto &box : boxes.shown)
@@ -143,6 +152,7 @@ class TestEinstell : public QObject {
     void init() {
         Haushalt = THaushalt{};
         boxes.shown.clear();
+        boxes.answers.clear();
     }
 
     void cleanup() { DiscardWindows(); }
@@ -479,6 +489,59 @@ class TestEinstell : public QObject {
         QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
         QCOMPARE(entries(), stored);
+    }
+
+    // Another program saved since the window's entries were read (before it was opened, or
+    // while it is open): "Speichern" asks first. "Nein" writes nothing and keeps the window
+    // with its entries; "Ja" saves them. A file the program saved itself asks nothing.
+    void saveOverAnOutsideChangeAsks_data() {
+        QTest::addColumn<bool>("changedBeforeOpening");
+        QTest::newRow("changed before the window opened") << true;
+        QTest::newRow("changed while the window is open") << false;
+    }
+
+    void saveOverAnOutsideChangeAsks() {
+        QFETCH(bool, changedBeforeOpening);
+        // The other program's save keeps the size, and comes within the clock tick of the
+        // file the program read.
+        std::string outside = AnnaAndBernd;
+        outside.replace(outside.find("Bernd"), 5, "Berta");
+        const auto changeOutside = [&] { dorun::testing::writeFile(file(), outside); };
+        start(AnnaAndBernd);
+        if (changedBeforeOpening)
+            changeOutside();
+        openSettings();
+        typeInto(Form3->Init3Name2, QStringLiteral("Carla"));
+        if (!changedBeforeOpening)
+            changeOutside();
+        const QStringList typed = entries();
+
+        boxes.answers = {false};
+        save();
+        const QString question =
+            QStringLiteral("Bestätigen: DORUN.INI wurde inzwischen geändert. Trotzdem speichern?");
+        QCOMPARE(questions(), QStringList{question});
+        QCOMPARE(readFile(file()), outside);
+        QVERIFY(Form3->isVisible());
+        QCOMPARE(entries(), typed);
+        QCOMPARE(Haushalt.Name3, std::string("Bernd"));
+
+        boxes.shown.clear();
+        boxes.answers = {true};
+        save();
+        QCOMPARE(questions(), QStringList{question});
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
+        QCOMPARE(value("Namen", "Name3"), QStringLiteral("Bernd"));
+        QCOMPARE(Haushalt.Name2, std::string("Carla"));
+
+        boxes.shown.clear();
+        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        typeInto(Form3->Init3Name4, QStringLiteral("Dora"));
+        save();
+        QCOMPARE(questions(), QStringList());
+        QCOMPARE(value("Namen", "Name4"), QStringLiteral("Dora"));
     }
 
     // Enter saves from a field and presses a focused button; on the first opening that is

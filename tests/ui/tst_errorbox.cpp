@@ -30,8 +30,16 @@ struct SeenBox {
     QStringList buttons;
 };
 
-// Runs action, which is expected to show a modal box; reads the box and clicks its one button.
-std::optional<SeenBox> boxShownBy(const std::function<void()> &action) {
+using Answer = std::function<void(QMessageBox *)>;
+
+void clickFirstButton(QMessageBox *box) {
+    QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+}
+
+// Runs action, which is expected to show a modal box; reads the box and answers it, by
+// default with its first button.
+std::optional<SeenBox> boxShownBy(const std::function<void()> &action,
+                                  const Answer &answer = clickFirstButton) {
     std::optional<SeenBox> seen;
     QTimer poll;
     poll.setInterval(10);
@@ -45,7 +53,7 @@ std::optional<SeenBox> boxShownBy(const std::function<void()> &action) {
         for (QAbstractButton *button : box->buttons()) {
             seen->buttons << button->text();
         }
-        QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+        answer(box);
     });
     poll.start();
     action();
@@ -68,6 +76,8 @@ class TestErrorBox : public QObject {
     void failureInAHandler_data();
     void failureInAHandler();
     void handlerWithoutFailureShowsNothing();
+    void questionAnsweredOnlyByJa_data();
+    void questionAnsweredOnlyByJa();
 
   private:
     QtMessageBoxes boxes_;
@@ -131,6 +141,39 @@ void TestErrorBox::handlerWithoutFailureShowsNothing() {
     const auto seen = boxShownBy([&] { Guarded([&] { ran = true; }); });
     QVERIFY(ran);
     QVERIFY(!seen);
+}
+
+void TestErrorBox::questionAnsweredOnlyByJa_data() {
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("yes");
+    const auto click = [](const char *name) {
+        return [name](QMessageBox *box) {
+            QTest::mouseClick(box->findChild<QAbstractButton *>(name), Qt::LeftButton);
+        };
+    };
+    const auto press = [](Qt::Key key) {
+        return [key](QMessageBox *box) { QTest::keyClick(box, key); };
+    };
+    QTest::newRow("Ja") << Answer(click("Ja")) << true;
+    QTest::newRow("Nein") << Answer(click("Nein")) << false;
+    QTest::newRow("Enter") << Answer(press(Qt::Key_Return)) << false;
+    QTest::newRow("Escape") << Answer(press(Qt::Key_Escape)) << false;
+}
+
+// A question overwrites nothing unless "Ja" is pressed.
+void TestErrorBox::questionAnsweredOnlyByJa() {
+    QFETCH(Answer, answer);
+    QFETCH(bool, yes);
+    bool answered = !yes;
+    const auto seen =
+        boxShownBy([&] { answered = boxes_.ask("Bestätigen", "Trotzdem speichern?"); }, answer);
+    QVERIFY(seen);
+    QCOMPARE(seen->caption, QString("Bestätigen"));
+    QCOMPARE(seen->icon, QMessageBox::Question);
+    QCOMPARE(seen->text, QString("Trotzdem speichern?"));
+    QCOMPARE(seen->format, Qt::PlainText);
+    QCOMPARE(seen->buttons, (QStringList{"Ja", "Nein"}));
+    QCOMPARE(answered, yes);
 }
 
 QTEST_MAIN(TestErrorBox)
