@@ -49,6 +49,8 @@ class SilentBoxes : public MessageBoxes {
     void show(MessageKind kind, const std::string &, const std::string &) override {
         weddingDateMissing = weddingDateMissing || kind == MessageKind::Warning;
     }
+    // Reading the file asks nothing; a question here would have no one to answer it.
+    bool ask(const std::string &, const std::string &) override { return false; }
     bool weddingDateMissing = false;
 };
 
