@@ -101,10 +101,14 @@ unsigned selectedDayOf(const MonthCalendar *calendar) {
 MonthCalendarAccessible::MonthCalendarAccessible(MonthCalendar *calendar)
     : QAccessibleWidget(calendar, QAccessible::Table) {}
 
-MonthCalendarAccessible::~MonthCalendarAccessible() {
-    for (QAccessible::Id id : cellIds_)
+MonthCalendarAccessible::~MonthCalendarAccessible() { renewCells(); }
+
+void MonthCalendarAccessible::renewCells() {
+    for (QAccessible::Id &id : cellIds_) {
         if (id)
             QAccessible::deleteAccessibleInterface(id);
+        id = 0;
+    }
 }
 
 MonthCalendar *MonthCalendarAccessible::calendar() const {
@@ -154,10 +158,9 @@ void ReportCalendarMove(MonthCalendar *calendar, bool monthChanged) {
     if (!table)
         return;
     if (monthChanged) {
-        for (int index = 0; index < table->childCount(); ++index) {
-            QAccessibleEvent renamed(table->child(index), QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&renamed);
-        }
+        table->renewCells();
+        QAccessibleEvent reordered(calendar, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
     }
     if (calendar->hasFocus())
         sendFocus(table->dayCell(selectedDayOf(calendar)));
