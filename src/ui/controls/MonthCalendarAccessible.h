@@ -29,22 +29,21 @@ class MonthCalendarAccessible : public QAccessibleWidget {
     QAccessibleInterface *focusChild() const override;
 
     // The cell of a day of the shown month, 1..31; null for a day the month does not have.
+    // Each cell stands for one date: the same day of another month is another cell.
     QAccessibleInterface *dayCell(unsigned day) const;
-    // Another month is shown: its days are other cells than those of the month before.
-    void renewCells();
 
   private:
     MonthCalendar *calendar() const;
+    void forgetCells() const;
 
-    // Cells are made on first use and kept while their month is shown; each stands for a day
-    // number of the shown month.
+    // Cells are made on first use and kept while their month is shown.
     mutable std::array<QAccessible::Id, MaxDays> cellIds_{};
+    mutable int cellsMonth_ = 0;
 };
 
-// Called by the calendar when its date has moved: a new month brings new day cells, and while
-// the calendar has the keyboard focus the focus goes to the new day's cell, so that a screen
-// reader says the new date (it says nothing for a cell that only changed its name, as the same
-// day of another month would be).
+// Called by the calendar when its date has moved: while the calendar has the keyboard focus the
+// focus goes to the new day's cell, so that a screen reader says the new date (it says nothing for
+// a cell that only changed its name, as the same day of another month would be).
 void ReportCalendarMove(MonthCalendar *calendar, bool monthChanged);
 // The focus to the selected day's cell, once the calendar itself has been reported focused.
 void ReportSelectedDayFocus(MonthCalendar *calendar);
