@@ -13,6 +13,7 @@ COUNTS_TODAY = ("Wir sind heute 8830 Tage verheiratet. Anna ist heute 23409 Tage
                 "Bernd ist heute 22514 Tage alt.")
 COUNTS_THEN = ("Datumsrechner. Wir sind dann 8830 Tage verheiratet. Anna ist dann 23409 Tage "
                "alt. Bernd ist dann 22514 Tage alt.")
+CALENDAR_ENTERED = "Monatskalender, Tag mit den Pfeiltasten wählen."
 # The reminder on, 20 days ahead: the wedding typed later, three days ahead, is announced.
 REMINDING = settings_text(("Anna", "Bernd", "", ""), ("01.02.1960", "15.07.1962", "", ""),
                           "01.01.2000", warnen="1", voraus="20")
@@ -77,11 +78,14 @@ class ScreenReaderTest(ProgramTestCase):
             # Into the calendar (before "Fertig" in the tab order), and a day on.
             run.key(calculator, "shift+Tab")
             heard = reader.wait_for("Dienstag, 5. März 2024.", heard)
+            # Entering it says what it is; the moves after say their dates alone.
+            heard = reader.wait_for(CALENDAR_ENTERED, heard)
             run.key(calculator, "Right")
             heard = reader.wait_for("Mittwoch, 6. März 2024.", heard)
             run.key(calculator, "Down")
             heard = reader.wait_for("Mittwoch, 13. März 2024.", heard)
             self.assertNotIn("SPEECH: bad content sent to speak()", reader.log())
+            self.assertEqual(reader.spoken().count(CALENDAR_ENTERED), 1)
 
             # The count field of Anna, by its name, its count read once and whole; a typed
             # count moves the date, and the new date is said.
@@ -158,7 +162,7 @@ class ScreenReaderTest(ProgramTestCase):
             for control in reversed(SETTINGS_CONTROLS[3:10]):
                 focus("shift+Tab", control)
             focus("alt+Down", "Kalender dialog")
-            heard = reader.wait_for("Sonntag, 15. Juli 1962.", heard)
+            heard = said_in_order(reader, ["Sonntag, 15. Juli 1962.", CALENDAR_ENTERED], heard)
             for key, day in (("Right", "Montag, 16. Juli 1962."),
                              ("Next", "Donnerstag, 16. August 1962."),
                              ("ctrl+Next", "Freitag, 16. August 1963."),

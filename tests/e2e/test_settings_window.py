@@ -192,7 +192,7 @@ class SettingsWindowTest(ProgramTestCase):
         self.assert_place(run, window.wid, DESIGNED_PLACE, "first shown at the designed place")
         self.assertEqual(run.client_geometry(window.wid)[2:], CLIENT_SIZE)
         self.assertEqual(window.text("Geburtstag von Person 1"), DAY_ZERO_TEXT)
-        self.assertEqual(window.text("Tage im Voraus"), " 0")
+        self.assertEqual(window.control("Tage im Voraus", "spin button").text, " 0")
 
         window.replace_text("Name von Person 1", "Anna")
         window.replace_text("Geburtstag von Person 1", short_date(ANNA))
@@ -201,12 +201,12 @@ class SettingsWindowTest(ProgramTestCase):
         window.replace_text("Hochzeitstag", short_date(WEDDING))
 
         run.click(window.wid, *HOCH_WARNEN)
-        wait_until(lambda: window.control("Tage im Voraus").enabled, "the lead days enabled",
-                   alive=run.check_alive)
+        wait_until(lambda: window.control("Tage im Voraus", "spin button").enabled,
+                   "the lead days enabled", alive=run.check_alive)
         for step in range(1, LEAD_DAYS + 1):
             window.click("Hochzählen", "push button")
-            wait_until(lambda: window.text("Tage im Voraus") == str(step), f"{step} lead days",
-                       alive=run.check_alive)
+            wait_until(lambda: window.control("Tage im Voraus", "spin button").text == str(step),
+                       f"{step} lead days", alive=run.check_alive)
 
         self.desktop.run(["xdotool", "windowmove", "--sync", str(window.wid),
                           *map(str, DRAGGED_PLACE)])

@@ -50,9 +50,14 @@ class DayCellAccessible : public QAccessibleInterface {
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !isValid())
+        if (!isValid())
             return {};
-        return QString::fromStdString(DateCaption(date_));
+        if (t == QAccessible::Name)
+            return QString::fromStdString(DateCaption(date_));
+        if (t == QAccessible::Description)
+            if (auto *table = dynamic_cast<MonthCalendarAccessible *>(parent()))
+                return table->cellDescription(date_);
+        return {};
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -165,12 +170,25 @@ QAccessibleInterface *MonthCalendarAccessible::focusChild() const {
     return calendar()->hasFocus() ? dayCell(selectedDayOf(calendar())) : nullptr;
 }
 
+QString MonthCalendarAccessible::cellDescription(TDateTime date) const {
+    if (!entered_ || *entered_ != date || calendar()->CalendarDate() != date)
+        return {};
+    return QStringLiteral("Monatskalender, Tag mit den Pfeiltasten wählen");
+}
+
+void MonthCalendarAccessible::markEntered() { entered_ = calendar()->CalendarDate(); }
+
+void MonthCalendarAccessible::forgetEntered() { entered_.reset(); }
+
 void ReportCalendarMove(MonthCalendar *calendar, bool monthChanged) {
     if (!QAccessible::isActive())
         return;
     MonthCalendarAccessible *table = accessibleOf(calendar);
     if (!table)
         return;
+    // No event for the description the entered day loses: a screen reader would say the
+    // change aloud while the day still has the focus.
+    table->forgetEntered();
     if (monthChanged) {
         QAccessibleEvent reordered(calendar, QAccessible::ObjectReorder);
         QAccessible::updateAccessibility(&reordered);
@@ -182,8 +200,14 @@ void ReportCalendarMove(MonthCalendar *calendar, bool monthChanged) {
 void ReportSelectedDayFocus(MonthCalendar *calendar) {
     if (!QAccessible::isActive() || !calendar->hasFocus())
         return;
-    if (MonthCalendarAccessible *table = accessibleOf(calendar))
-        sendFocus(table->dayCell(selectedDayOf(calendar)));
+    MonthCalendarAccessible *table = accessibleOf(calendar);
+    if (!table)
+        return;
+    table->markEntered();
+    QAccessibleInterface *cell = table->dayCell(selectedDayOf(calendar));
+    QAccessibleEvent described(cell, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    sendFocus(cell);
 }
 
 } // namespace dorun::ui

@@ -6,7 +6,10 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include "household/DateModel.h"
+
 #include <array>
+#include <optional>
 
 namespace dorun::ui {
 
@@ -32,6 +35,16 @@ class MonthCalendarAccessible : public QAccessibleWidget {
     // Each cell stands for one date: the same day of another month is another cell.
     QAccessibleInterface *dayCell(unsigned day) const;
 
+    // The description of a day's cell: on the day the focus entered the calendar on, while it
+    // is still there, what the control is and how to move in it. A table is said only as the
+    // place of its cells, so without this a screen reader would say a date and nothing of the
+    // calendar it lies in; on every later move the date alone is said.
+    QString cellDescription(TDateTime date) const;
+    // The focus has entered the calendar on its date.
+    void markEntered();
+    // The focus has left the day it entered on.
+    void forgetEntered();
+
   private:
     MonthCalendar *calendar() const;
     void forgetCells() const;
@@ -39,6 +52,7 @@ class MonthCalendarAccessible : public QAccessibleWidget {
     // Cells are made on first use and kept while their month is shown.
     mutable std::array<QAccessible::Id, MaxDays> cellIds_{};
     mutable int cellsMonth_ = 0;
+    std::optional<TDateTime> entered_;
 };
 
 // Called by the calendar when its date has moved: while the calendar has the keyboard focus the

@@ -203,6 +203,26 @@ class TestAccessibleControls : public QObject {
         QCOMPARE(table->child(toDay - 1), after);
     }
 
+    // Only the day the focus entered the calendar on says what the calendar is, and only
+    // until the first move: a screen reader says it once, and then the dates alone.
+    void enteredDaySaysWhatTheCalendarIs() {
+        MonthCalendar calendar;
+        calendar.setCalendarDate(EncodeDate(2024, 3, 5));
+        auto *table = dynamic_cast<MonthCalendarAccessible *>(
+            QAccessible::queryAccessibleInterface(&calendar));
+        QVERIFY(table);
+        const QString described = QStringLiteral("Monatskalender, Tag mit den Pfeiltasten wählen");
+        QCOMPARE(table->dayCell(5)->text(QAccessible::Description), QString());
+        table->markEntered();
+        QCOMPARE(table->dayCell(5)->text(QAccessible::Description), described);
+        QCOMPARE(table->dayCell(6)->text(QAccessible::Description), QString());
+        calendar.setCalendarDate(EncodeDate(2024, 3, 6));
+        QCOMPARE(table->dayCell(6)->text(QAccessible::Description), QString());
+        table->forgetEntered();
+        calendar.setCalendarDate(EncodeDate(2024, 3, 5));
+        QCOMPARE(table->dayCell(5)->text(QAccessible::Description), QString());
+    }
+
     // The lead-days field is a spin button: its value is the text's whole number, stepped or
     // typed, while its text stays readable as typed.
     void spinFieldIsASpinButton() {
