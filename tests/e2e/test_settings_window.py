@@ -236,6 +236,11 @@ class SettingsWindowTest(ProgramTestCase):
             drop_down, _ = run.wait_for_new_window(known)
             opened_on = focus.wait_for("table cell", alive=run.check_alive)
             self.assertEqual(opened_on.name, long_date(BERT_TYPED), "opens on the field's date")
+            # Found from the window down: a dialog inside its field, holding the month's days.
+            tree = window.controls()
+            self.assertEqual([c.name for c in tree if c.role == "dialog"], ["Kalender"])
+            days = [c.name for c in tree if c.role == "table cell"]
+            self.assertEqual((len(days), days[14]), (31, long_date(BERT_TYPED)))
 
             # Directly under the field, its left edges in line, and wholly on the screen.
             field_left, field_top, _, field_height = window.control(field).screen_box
