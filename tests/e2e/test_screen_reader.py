@@ -4,7 +4,7 @@
 """What a blind user hears of the program through the Orca screen reader (its debug log)."""
 
 from harness import ProgramTestCase, ScreenReader
-from test_settings_window import EINSTELLUNGEN, SETTINGS_TITLE, keys_of
+from test_settings_window import SETTINGS_TITLE, keys_of
 from test_startup import MAIN_TITLE, settings_text
 
 SETTINGS = settings_text(("Anna", "Bernd", "", ""), ("01.02.1960", "15.07.1962", "", ""),
@@ -133,7 +133,11 @@ class ScreenReaderTest(ProgramTestCase):
             run.wait_for_window_gone(main)
             calculator = run.wait_for_window(MAIN_TITLE)
             heard = reader.wait_for("Fertig push button.", heard)
-            run.click(calculator, *EINSTELLUNGEN)
+            # By keys, as a blind user opens it (a click lets Orca take the new window as known
+            # before it is told of it, and then it says nothing of the window).
+            run.key(calculator, "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab")
+            heard = reader.wait_for("Einstellungen push button.", heard)
+            run.key(calculator, "space")
             window = run.wait_for_window(SETTINGS_TITLE)
             heard = said_together(reader, f"{SETTINGS_TITLE} frame.", INSTRUCTIONS, heard)
             heard = reader.wait_for("Abbruch push button.", heard)
