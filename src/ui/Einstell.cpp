@@ -35,6 +35,16 @@ void showAsPrintedText(QTextEdit *box) {
     box->setPalette(palette);
 }
 
+// The instruction text as a screen reader says it after the window's title (the box never
+// takes the focus): its lines joined into sentences, the empty ones left out.
+QString spokenInstructions(const QString &text) {
+    QStringList lines;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    return lines.join(QLatin1Char(' '));
+}
+
 // How far a rectangle lies outside a screen's area; 0 for one that overlaps it.
 qint64 distance(const QRect &window, const QRect &area) {
     const qint64 dx = std::max({0, area.left() - window.right(), window.left() - area.right()});
@@ -49,6 +59,7 @@ TForm3::TForm3(QWidget *parent) : Form(parent) {
     setupUi(this);
     setupForm();
     showAsPrintedText(RichEdit1);
+    setAccessibleDescription(spokenInstructions(RichEdit1->toPlainText()));
 
     // The box's handler runs for every change of its state, also the one the refill makes.
     connectGuarded(HochWarnen, &QCheckBox::toggled, this, &TForm3::HochWarnenClick);

@@ -64,6 +64,12 @@ TInfoBox::TInfoBox(QWidget *parent) : Form(parent) {
     Image2->setPixmap(laughing);
     Image3->setPixmap(laughing);
     Image4->setPixmap(smiling);
+    // A screen reader says the description after the title: the name, the version and the
+    // notice, which no focus ever reaches.
+    setAccessibleDescription(
+        QStringList{Produktname->text(), Version->text(), Vermerk->text()}.join(
+            QStringLiteral(". ")) +
+        QLatin1Char('.'));
 
     // Every line centred, also the lines typed later.
     QTextOption centred = Memo1->document()->defaultTextOption();

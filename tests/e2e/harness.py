@@ -645,8 +645,7 @@ class ProgramRun:
 
 class FocusEvents:
     """The accessible objects that gain the keyboard focus, in order, as a screen reader hears
-    of them. A drop-down is a pop-up window, which is not among the program's windows on the
-    accessibility bus: its focus events are the way to its controls."""
+    of them."""
 
     EVENT = "object:state-changed:focused"
 

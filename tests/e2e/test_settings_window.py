@@ -192,7 +192,7 @@ class SettingsWindowTest(ProgramTestCase):
         self.assert_place(run, window.wid, DESIGNED_PLACE, "first shown at the designed place")
         self.assertEqual(run.client_geometry(window.wid)[2:], CLIENT_SIZE)
         self.assertEqual(window.text("Geburtstag von Person 1"), DAY_ZERO_TEXT)
-        self.assertEqual(window.text("Tage im Voraus"), " 0")
+        self.assertEqual(window.control("Tage im Voraus", "spin button").text, " 0")
 
         window.replace_text("Name von Person 1", "Anna")
         window.replace_text("Geburtstag von Person 1", short_date(ANNA))
@@ -201,12 +201,12 @@ class SettingsWindowTest(ProgramTestCase):
         window.replace_text("Hochzeitstag", short_date(WEDDING))
 
         run.click(window.wid, *HOCH_WARNEN)
-        wait_until(lambda: window.control("Tage im Voraus").enabled, "the lead days enabled",
-                   alive=run.check_alive)
+        wait_until(lambda: window.control("Tage im Voraus", "spin button").enabled,
+                   "the lead days enabled", alive=run.check_alive)
         for step in range(1, LEAD_DAYS + 1):
             window.click("Hochzählen", "push button")
-            wait_until(lambda: window.text("Tage im Voraus") == str(step), f"{step} lead days",
-                       alive=run.check_alive)
+            wait_until(lambda: window.control("Tage im Voraus", "spin button").text == str(step),
+                       f"{step} lead days", alive=run.check_alive)
 
         self.desktop.run(["xdotool", "windowmove", "--sync", str(window.wid),
                           *map(str, DRAGGED_PLACE)])
@@ -236,6 +236,11 @@ class SettingsWindowTest(ProgramTestCase):
             drop_down, _ = run.wait_for_new_window(known)
             opened_on = focus.wait_for("table cell", alive=run.check_alive)
             self.assertEqual(opened_on.name, long_date(BERT_TYPED), "opens on the field's date")
+            # Found from the window down: a dialog inside its field, holding the month's days.
+            tree = window.controls()
+            self.assertEqual([c.name for c in tree if c.role == "dialog"], ["Kalender"])
+            days = [c.name for c in tree if c.role == "table cell"]
+            self.assertEqual((len(days), days[14]), (31, long_date(BERT_TYPED)))
 
             # Directly under the field, its left edges in line, and wholly on the screen.
             field_left, field_top, _, field_height = window.control(field).screen_box

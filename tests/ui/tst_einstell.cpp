@@ -14,6 +14,7 @@
 #include "ui/Main.h"
 #include "ui/Program.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -268,6 +269,13 @@ class TestEinstell : public QObject {
         QVERIFY(!Form3->RichEdit1->isEnabled());
         QCOMPARE(Form3->RichEdit1->frameShape(), QFrame::NoFrame);
         QCOMPARE(Form3->RichEdit1->focusPolicy(), Qt::NoFocus);
+        // The box never takes the focus: a screen reader says it as the window's description,
+        // after the title, in sentences.
+        QCOMPARE(QAccessible::queryAccessibleInterface(Form3)->text(QAccessible::Description),
+                 QStringLiteral("Geben Sie bitte Namen und Geburtsdaten ein! Das Hochzeitsdatum "
+                                "muß angegeben werden. Leere Namensfelder bewirken, daß das "
+                                "Namensfeld später nicht angezeigt wird. Achten Sie darauf, daß "
+                                "die eingegebenen Namen genau ins Fenster passen."));
     }
 
     // The untouched window of a first start writes every key, in the order of the save, and

@@ -12,6 +12,7 @@
 #include "ui/Main.h"
 #include "ui/Program.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDrag>
 #include <QFile>
@@ -189,6 +190,10 @@ void TestInfo::design() {
     QCOMPARE(InfoBox->Vermerk->size(), InfoBox->Vermerk->sizeHint());
     // One line of about the designed width, below the product name and inside the panel.
     QVERIFY2(qAbs(InfoBox->Vermerk->width() - 189) <= 15, qPrintable(InfoBox->Vermerk->text()));
+    // No focus reaches the three labels: a screen reader says them as the window's description,
+    // after the title.
+    QCOMPARE(QAccessible::queryAccessibleInterface(InfoBox)->text(QAccessible::Description),
+             QString("Dorun. Version 1.5.8. %1.").arg(InfoBox->Vermerk->text()));
     struct FontCase {
         QWidget *control;
         int pixels;

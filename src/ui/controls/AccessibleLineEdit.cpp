@@ -14,7 +14,11 @@ namespace dorun::ui {
 
 namespace {
 
-QAccessibleInterface *accessibleLineEdit(const QString &, QObject *object) {
+// Answers for the QLineEdit level of an object's classes, so that a control of our own with an
+// interface of its own (a date or spin field) is asked for that first.
+QAccessibleInterface *accessibleLineEdit(const QString &className, QObject *object) {
+    if (className != QLatin1String("QLineEdit"))
+        return nullptr;
     if (auto *edit = qobject_cast<QLineEdit *>(object))
         return new AccessibleLineEdit(edit);
     return nullptr;
@@ -58,8 +62,8 @@ class EntryAfterFocusReport : public QObject {
 
 } // namespace
 
-AccessibleLineEdit::AccessibleLineEdit(QLineEdit *edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText) {}
+AccessibleLineEdit::AccessibleLineEdit(QLineEdit *edit, QAccessible::Role role)
+    : QAccessibleWidget(edit, role) {}
 
 QLineEdit *AccessibleLineEdit::lineEdit() const { return static_cast<QLineEdit *>(widget()); }
 

@@ -17,7 +17,8 @@ class AccessibleLineEdit : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
   public:
-    explicit AccessibleLineEdit(QLineEdit *edit);
+    explicit AccessibleLineEdit(QLineEdit *edit,
+                                QAccessible::Role role = QAccessible::EditableText);
 
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString &text) override;

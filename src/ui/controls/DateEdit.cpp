@@ -5,6 +5,7 @@
 #include "household/Errors.h"
 #include "ui/ErrorGuard.h"
 #include "ui/controls/BitBtn.h"
+#include "ui/controls/DateEditAccessible.h"
 #include "ui/controls/KeyboardEntry.h"
 #include "ui/controls/MonthCalendar.h"
 
@@ -126,6 +127,7 @@ void DateDropDown::keyPressEvent(QKeyEvent *event) {
 }
 
 DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent), button_(new QToolButton(this)) {
+    InstallDateEditAccessibles();
     setInputMask(QtInputMask);
     setAccessibleName(QStringLiteral("Datum"));
     button_->setObjectName(QStringLiteral("dropDownButton"));
@@ -195,6 +197,8 @@ void DateEdit::openDropDown() {
     dropDown->setFont(font());
     dropDown->calendar()->setCalendarDate(shownDate());
     connect(dropDown, &DateDropDown::picked, this, [this](TDateTime date) { pick(date); });
+    // Its closing, whichever way, is reported when it hides.
+    dropDown->installEventFilter(this);
     dropDown_ = dropDown;
 
     // Under the field, or above it where the screen ends; never beyond the screen's sides.
@@ -208,6 +212,7 @@ void DateEdit::openDropDown() {
     place.setY(std::max(place.y(), area.top()));
     dropDown->move(place);
     dropDown->show();
+    ReportDropDownToggled(this);
     dropDown->calendar()->setFocus(Qt::PopupFocusReason);
 }
 
@@ -216,6 +221,12 @@ void DateEdit::pick(TDateTime date) {
     setModified(true);
     if (dropDown_)
         dropDown_->close();
+}
+
+bool DateEdit::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == dropDown_ && event->type() == QEvent::Hide)
+        ReportDropDownToggled(this);
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void DateEdit::focusInEvent(QFocusEvent *event) {

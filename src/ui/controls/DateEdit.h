@@ -75,6 +75,7 @@ class DateEdit : public QLineEdit {
     void openDropDown();
 
   protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

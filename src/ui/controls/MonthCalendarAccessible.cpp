@@ -21,13 +21,21 @@ unsigned daysInMonthOf(TDateTime date) {
     return static_cast<unsigned>(year_month_day_last{shown.year() / shown.month() / last}.day());
 }
 
-// One day cell of the grid: its name is the full date of that day in the shown month.
+// The month a date lies in, as one number: months since the start of year 0.
+int monthKey(TDateTime date) {
+    const year_month_day ymd = DecodeDate(date);
+    return static_cast<int>(ymd.year()) * 12 + static_cast<int>(static_cast<unsigned>(ymd.month()));
+}
+
+// One day cell of the grid, standing for one date: its name is that date in full. It is valid
+// while the calendar shows that date's month.
 class DayCellAccessible : public QAccessibleInterface {
   public:
-    DayCellAccessible(MonthCalendar *calendar, unsigned day) : calendar_(calendar), day_(day) {}
+    DayCellAccessible(MonthCalendar *calendar, TDateTime date)
+        : calendar_(calendar), date_(date), day_(static_cast<unsigned>(DecodeDate(date).day())) {}
 
     bool isValid() const override {
-        return calendar_ && day_ <= daysInMonthOf(calendar_->CalendarDate());
+        return calendar_ && monthKey(calendar_->CalendarDate()) == monthKey(date_);
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override {
@@ -42,12 +50,14 @@ class DayCellAccessible : public QAccessibleInterface {
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
     QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name || !isValid())
+        if (!isValid())
             return {};
-        const year_month_day shown = DecodeDate(calendar_->CalendarDate());
-        const TDateTime date =
-            EncodeDate(static_cast<int>(shown.year()), static_cast<unsigned>(shown.month()), day_);
-        return QString::fromStdString(DateCaption(date));
+        if (t == QAccessible::Name)
+            return QString::fromStdString(DateCaption(date_));
+        if (t == QAccessible::Description)
+            if (auto *table = dynamic_cast<MonthCalendarAccessible *>(parent()))
+                return table->cellDescription(date_);
+        return {};
     }
     void setText(QAccessible::Text, const QString &) override {}
 
@@ -66,7 +76,7 @@ class DayCellAccessible : public QAccessibleInterface {
         }
         state.selectable = true;
         state.focusable = true;
-        const bool selected = isSelectedDay();
+        const bool selected = calendar_->CalendarDate() == date_;
         state.selected = selected;
         state.focused = selected && calendar_->hasFocus();
         if (!calendar_->isVisible())
@@ -75,11 +85,8 @@ class DayCellAccessible : public QAccessibleInterface {
     }
 
   private:
-    bool isSelectedDay() const {
-        return static_cast<unsigned>(DecodeDate(calendar_->CalendarDate()).day()) == day_;
-    }
-
     QPointer<MonthCalendar> calendar_;
+    TDateTime date_;
     unsigned day_;
 };
 
@@ -101,10 +108,14 @@ unsigned selectedDayOf(const MonthCalendar *calendar) {
 MonthCalendarAccessible::MonthCalendarAccessible(MonthCalendar *calendar)
     : QAccessibleWidget(calendar, QAccessible::Table) {}
 
-MonthCalendarAccessible::~MonthCalendarAccessible() {
-    for (QAccessible::Id id : cellIds_)
+MonthCalendarAccessible::~MonthCalendarAccessible() { forgetCells(); }
+
+void MonthCalendarAccessible::forgetCells() const {
+    for (QAccessible::Id &id : cellIds_) {
         if (id)
             QAccessible::deleteAccessibleInterface(id);
+        id = 0;
+    }
 }
 
 MonthCalendar *MonthCalendarAccessible::calendar() const {
@@ -116,11 +127,21 @@ int MonthCalendarAccessible::childCount() const {
 }
 
 QAccessibleInterface *MonthCalendarAccessible::dayCell(unsigned day) const {
-    if (day < 1 || day > daysInMonthOf(calendar()->CalendarDate()))
+    const TDateTime shown = calendar()->CalendarDate();
+    if (day < 1 || day > daysInMonthOf(shown))
         return nullptr;
+    // The cells of a month shown before are not this month's days.
+    if (monthKey(shown) != cellsMonth_) {
+        forgetCells();
+        cellsMonth_ = monthKey(shown);
+    }
     QAccessible::Id &id = cellIds_[day - 1];
-    if (!id)
-        id = QAccessible::registerAccessibleInterface(new DayCellAccessible(calendar(), day));
+    if (!id) {
+        const year_month_day ymd = DecodeDate(shown);
+        id = QAccessible::registerAccessibleInterface(
+            new DayCellAccessible(calendar(), EncodeDate(static_cast<int>(ymd.year()),
+                                                         static_cast<unsigned>(ymd.month()), day)));
+    }
     return QAccessible::accessibleInterface(id);
 }
 
@@ -129,6 +150,8 @@ QAccessibleInterface *MonthCalendarAccessible::child(int index) const {
 }
 
 int MonthCalendarAccessible::indexOfChild(const QAccessibleInterface *child) const {
+    if (cellsMonth_ != monthKey(calendar()->CalendarDate()))
+        return -1;
     for (int day = 1; day <= childCount(); ++day)
         if (cellIds_[day - 1] && QAccessible::accessibleInterface(cellIds_[day - 1]) == child)
             return day - 1;
@@ -147,17 +170,28 @@ QAccessibleInterface *MonthCalendarAccessible::focusChild() const {
     return calendar()->hasFocus() ? dayCell(selectedDayOf(calendar())) : nullptr;
 }
 
+QString MonthCalendarAccessible::cellDescription(TDateTime date) const {
+    if (!entered_ || *entered_ != date || calendar()->CalendarDate() != date)
+        return {};
+    return QStringLiteral("Monatskalender, Tag mit den Pfeiltasten wählen");
+}
+
+void MonthCalendarAccessible::markEntered() { entered_ = calendar()->CalendarDate(); }
+
+void MonthCalendarAccessible::forgetEntered() { entered_.reset(); }
+
 void ReportCalendarMove(MonthCalendar *calendar, bool monthChanged) {
     if (!QAccessible::isActive())
         return;
     MonthCalendarAccessible *table = accessibleOf(calendar);
     if (!table)
         return;
+    // No event for the description the entered day loses: a screen reader would say the
+    // change aloud while the day still has the focus.
+    table->forgetEntered();
     if (monthChanged) {
-        for (int index = 0; index < table->childCount(); ++index) {
-            QAccessibleEvent renamed(table->child(index), QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&renamed);
-        }
+        QAccessibleEvent reordered(calendar, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
     }
     if (calendar->hasFocus())
         sendFocus(table->dayCell(selectedDayOf(calendar)));
@@ -166,8 +200,14 @@ void ReportCalendarMove(MonthCalendar *calendar, bool monthChanged) {
 void ReportSelectedDayFocus(MonthCalendar *calendar) {
     if (!QAccessible::isActive() || !calendar->hasFocus())
         return;
-    if (MonthCalendarAccessible *table = accessibleOf(calendar))
-        sendFocus(table->dayCell(selectedDayOf(calendar)));
+    MonthCalendarAccessible *table = accessibleOf(calendar);
+    if (!table)
+        return;
+    table->markEntered();
+    QAccessibleInterface *cell = table->dayCell(selectedDayOf(calendar));
+    QAccessibleEvent described(cell, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    sendFocus(cell);
 }
 
 } // namespace dorun::ui

@@ -4,6 +4,7 @@
 
 #include "ui/ErrorGuard.h"
 #include "ui/controls/KeyboardEntry.h"
+#include "ui/controls/SpinEditAccessible.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@ namespace dorun::ui {
 SpinEdit::SpinEdit(QWidget *parent)
     : QLineEdit(parent), up_(stepButton(Qt::UpArrow, QStringLiteral("Hochzählen"), 1)),
       down_(stepButton(Qt::DownArrow, QStringLiteral("Herunterzählen"), -1)) {
+    InstallSpinEditAccessibles();
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     up_->setObjectName(QStringLiteral("upButton"));
     down_->setObjectName(QStringLiteral("downButton"));
@@ -55,6 +57,7 @@ void SpinEdit::stepBy(int steps) {
         steps > 0 ? (value > Limits::max() - steps ? Limits::max() : value + steps)
                   : (value < Limits::min() - steps ? Limits::min() : value + steps);
     setText(QString::number(stepped));
+    ReportSpinValue(this);
 }
 
 void SpinEdit::keyPressEvent(QKeyEvent *event) {

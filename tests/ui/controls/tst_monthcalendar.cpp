@@ -79,7 +79,7 @@ class TestMonthCalendar : public QObject {
     }
 
     // Assistive tools see a table of the shown month's days, each named by its full date, the
-    // calendar's date selected; the cells follow the month.
+    // calendar's date selected; another month has cells of its own.
     void daysAreAccessibleCells() {
         auto calendar = calendarOn(EncodeDate(2024, 3, 5));
         QAccessibleInterface *table = QAccessible::queryAccessibleInterface(calendar.get());
@@ -101,8 +101,9 @@ class TestMonthCalendar : public QObject {
 
         calendar->setCalendarDate(EncodeDate(2024, 2, 6));
         QCOMPARE(table->childCount(), 29);
-        QCOMPARE(sixth->text(QAccessible::Name), QStringLiteral("Dienstag, 6. Februar 2024"));
-        QVERIFY(sixth->state().selected);
+        QCOMPARE(table->child(5)->text(QAccessible::Name),
+                 QStringLiteral("Dienstag, 6. Februar 2024"));
+        QVERIFY(table->child(5)->state().selected);
         QVERIFY(!table->child(4)->state().selected);
     }
 
