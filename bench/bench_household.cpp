@@ -133,9 +133,9 @@ class NoBoxes : public MessageBoxes {
     void show(MessageKind, const std::string &, const std::string &) override {}
 };
 
-// A settings file of the given size: the fifteen keys as sampleValues() saves them, so that
-// a save keeps the size, then blank lines (a file that something filled by mistake) or keys
-// of others, which every save keeps.
+// A settings file of the given size: the fifteen keys as sampleValues() saves them, then
+// blank lines (a file that something filled by mistake) or keys of others, which every save
+// keeps. A save makes it at most four bytes longer.
 enum class Filling { BlankLines, OtherKeys };
 
 std::filesystem::path settingsFileOfSize(const std::filesystem::path &folder, std::size_t size,
@@ -164,15 +164,20 @@ template <bool Save> void fileOfSize(benchmark::State &state, Filling filling) {
     const std::filesystem::path folder = mkdtemp(folderTemplate);
     const auto size = static_cast<std::size_t>(state.range(0));
     const std::filesystem::path file = settingsFileOfSize(folder, size, filling);
-    const SettingsValues values = sampleValues();
+    SettingsValues values = sampleValues();
     NoBoxes boxes;
     std::size_t above = 0;
+    bool longName = false;
     for (auto _ : state) {
         const std::size_t before = resetHeapPeak();
-        if constexpr (Save)
+        if constexpr (Save) {
+            // A name of another length each time, so that all that follows it moves.
+            longName = !longName;
+            values.names[0] = longName ? "Annabell" : "Anna";
             WriteSettings(file, values);
-        else
+        } else {
             ReadHaushalt(file, boxes);
+        }
         above = std::max(above, heapPeak.load() - before);
     }
     state.counters["peak_heap_MiB"] = double(above) / (1 << 20);
@@ -181,8 +186,9 @@ template <bool Save> void fileOfSize(benchmark::State &state, Filling filling) {
     std::filesystem::remove_all(folder);
 }
 
+// 16 MiB less the four bytes a save may add: the largest file a save takes.
 void sizes(benchmark::internal::Benchmark *bench) {
-    bench->Arg(1 << 10)->Arg(1 << 20)->Arg(16 << 20)->Unit(benchmark::kMillisecond);
+    bench->Arg(1 << 10)->Arg(1 << 20)->Arg((16 << 20) - 4)->Unit(benchmark::kMillisecond);
 }
 
 void BM_ReadHaushaltBlankLines(benchmark::State &state) {

@@ -53,10 +53,13 @@ class FileDescriptor {
 
 // Reads until the end of the file or one byte beyond the limit, whichever comes first. The
 // size the file claims is only a hint: it may grow while being read, and some files claim none.
+// The buffer has room beyond the file's size for what a save adds, so that the save edits it
+// in place instead of moving it to a buffer twice its size.
 std::optional<std::string> readUpTo(int fd, std::size_t limit, std::size_t sizeHint) {
     const std::size_t wanted = limit + 1;
     std::string bytes;
-    bytes.reserve(std::min(sizeHint + 1, wanted));
+    const std::size_t expected = std::min(sizeHint, limit) + 1;
+    bytes.reserve(expected + 4096 + expected / 64);
     std::array<char, 64 * 1024> chunk;
     while (bytes.size() < wanted) {
         const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), wanted - bytes.size()));
