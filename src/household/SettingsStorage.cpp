@@ -7,12 +7,15 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <limits>
 #include <random>
 #include <thread>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +30,9 @@ namespace {
 constexpr mode_t PrivateFileMode = 0600;
 // Mode of a new folder, as the XDG base directory rules ask for.
 constexpr mode_t PrivateFolderMode = 0700;
-// The lock file holds nothing; others may open it to wait for the lock.
-constexpr mode_t LockFileMode = 0644;
+// The lock file holds nothing, but whoever can open it can hold the lock and stall every
+// save: it is its user's alone.
+constexpr mode_t LockFileMode = 0600;
 
 class FileDescriptor {
   public:
@@ -104,8 +108,8 @@ bool syncFolder(const fs::path &folder) {
     return fd.get() >= 0 && (::fsync(fd.get()) == 0 || errno == EINVAL);
 }
 
-// Temporary files are named ".<target>.tmp-<pid>-..." so that the next save can tell those of
-// dead processes.
+// Temporary files are named ".<target>.tmp-<pid>-<seed>-<counter>-<attempt>" so that the next
+// save can tell those of dead processes.
 std::string temporaryPrefix(const fs::path &target) {
     return "." + target.filename().string() + ".tmp-";
 }
@@ -119,23 +123,49 @@ fs::path temporarySibling(const fs::path &target, int attempt) {
             "-" + std::to_string(counter++) + "-" + std::to_string(attempt));
 }
 
-// Removes the temporary files that saves killed half way left beside the target: those whose
-// process no longer runs. Called under the save lock, so no live save of this file is
-// writing one of them.
-void removeStaleTemporaries(const fs::path &target) {
+// The process that made a temporary file, when the name is exactly one that temporarySibling
+// gives: the prefix, then four numbers joined by "-".
+std::optional<pid_t> makerOfTemporary(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    name.remove_prefix(prefix.size());
+    std::array<unsigned long, 4> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const char *const end = name.data() + name.size();
+        const auto [next, error] = std::from_chars(name.data(), end, numbers[i]);
+        if (error != std::errc() || next == name.data() ||
+            (i + 1 < numbers.size() ? next == end || *next != '-' : next != end))
+            return std::nullopt;
+        name.remove_prefix(std::size_t(next - name.data()) + (next == end ? 0 : 1));
+    }
+    if (numbers[0] == 0 || numbers[0] > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return pid_t(numbers[0]);
+}
+
+// The user whose file-system identity this thread has now: the owner of what it creates.
+uid_t fileSystemUser() {
+    // An id that cannot be set leaves the identity as it is and returns it.
+    return uid_t(::setfsuid(uid_t(-1)));
+}
+
+// Removes the temporary files that saves killed half way left beside the target, and nothing
+// else: a regular file of exactly such a name, not linked elsewhere, owned by this save's user
+// or by the target's owner (whom a save makes the owner of its new file), whose process no
+// longer runs. Called under the save lock, so no live save of this file is writing one of
+// them.
+void removeStaleTemporaries(const fs::path &target, const std::optional<FileAttributes> &kept) {
     const std::string prefix = temporaryPrefix(target);
+    const uid_t user = fileSystemUser();
     std::error_code error;
     for (fs::directory_iterator it(folderOf(target), error), end; !error && it != end;
          it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix))
+        const std::optional<pid_t> maker = makerOfTemporary(it->path().filename().string(), prefix);
+        struct stat info {};
+        if (!maker || ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_nlink != 1 || (info.st_uid != user && !(kept && info.st_uid == kept->owner)))
             continue;
-        const std::size_t digits = name.find_first_not_of("0123456789", prefix.size());
-        if (digits == prefix.size() || digits == std::string::npos || name[digits] != '-' ||
-            digits - prefix.size() > 9)
-            continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(name.substr(prefix.size())));
-        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+        if (::kill(*maker, 0) != 0 && errno == ESRCH)
             ::unlink(it->path().c_str());
     }
 }
@@ -223,6 +253,22 @@ fs::path lockFileOf(const fs::path &target) {
     return folderOf(target) / (target.filename().string() + ".lock");
 }
 
+// Opens the lock file, made on first use, or -1. Only a regular file will do: opened without
+// blocking and without following a link, so that a pipe or a link in its place cannot hang the
+// save or send it elsewhere. An existing lock file is used as it is; flock needs no write
+// permission.
+int openLockFile(const fs::path &path) {
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+               LockFileMode);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 RawFile ReadRawFile(const fs::path &path, std::size_t maxBytes) {
@@ -267,7 +313,7 @@ bool CreateFolders(const fs::path &folder) {
 
 bool ReplaceFile(const fs::path &target, std::string_view bytes,
                  const std::optional<FileAttributes> &kept) {
-    removeStaleTemporaries(target);
+    removeStaleTemporaries(target, kept);
     if (const std::optional<bool> done = replaceThroughUnnamedFile(target, bytes, kept))
         return *done;
     return replaceThroughNamedFile(target, bytes, kept);
@@ -291,10 +337,7 @@ fs::path WriteTarget(const fs::path &path) {
 }
 
 SaveLock::SaveLock(const fs::path &target, std::chrono::milliseconds wait)
-    // flock needs no write permission: the lock file stays usable when another user of the
-    // folder (root, say) made it.
-    : fd_(::open(lockFileOf(target).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
-                 LockFileMode)) {
+    : fd_(openLockFile(lockFileOf(target))) {
     if (fd_ < 0)
         return;
     // Asked for every millisecond: the gap between two saves of a program that saves again

@@ -681,6 +681,7 @@ class TestProfileFile : public QObject {
         QTest::newRow("read-only folder") << "read-only";
         QTest::newRow("unreadable file") << "unreadable";
         QTest::newRow("another user's file in a folder open to all") << "other-owner";
+        QTest::newRow("pipe in place of the lock file") << "lock-pipe";
     }
     void writeRefused() {
         QFETCH(QString, kind);
@@ -703,6 +704,9 @@ class TestProfileFile : public QObject {
             path = "/proc/dorun-test/DORUN.INI";
         } else if (kind == "link-loop") {
             fs::create_symlink("DORUN.INI", path);
+        } else if (kind == "lock-pipe") {
+            writeFile(path, old);
+            QCOMPARE(mkfifo((folder() / "DORUN.INI.lock").c_str(), 0600), 0);
         } else {
             writeFile(path, old);
         }
@@ -796,23 +800,53 @@ class TestProfileFile : public QObject {
     }
 
     // A crash half way through a save may leave a temporary file; the next save removes those
-    // of processes that no longer run, and only those.
+    // of processes that no longer run, and nothing else: not a file of the user's own that
+    // merely looks like one, a link, or a file of another user.
     void staleTemporariesRemoved() {
         writeFile(ini(), "[Namen]\nName1=A\n");
-        const std::string dead = std::to_string(endedProcess());
-        const std::set<std::string> kept = {
+        const std::string pid = std::to_string(endedProcess());
+        const std::string dead = ".DORUN.INI.tmp-" + pid;
+        std::set<std::string> kept = {
             "DORUN.INI",
-            ".DORUN.INI.tmp-1-7-0-0",             // of a process that runs
-            ".ANDERE.INI.tmp-" + dead + "-7-0-0", // of another file
-            ".DORUN.INI.tmp-x-7-0-0",             // not a name a save makes
+            ".DORUN.INI.tmp-1-7-0-0",            // of a process that runs
+            ".ANDERE.INI.tmp-" + pid + "-7-0-0", // of another file
+            ".DORUN.INI.tmp-x-7-0-0",            // not a name a save makes
+            dead + "-Sicherung",                 // the user's own
+            dead + "-7-0-0-alt",                 // one part too many
+            dead + "-7-0",                       // one part too few
         };
         for (const std::string &name : kept)
             if (name != "DORUN.INI")
                 writeFile(folder() / name, "alt");
-        writeFile(folder() / (".DORUN.INI.tmp-" + dead + "-7-0-0"), "[Namen]\nName1=A\n");
-        writeFile(folder() / (".DORUN.INI.tmp-" + dead + "-7-1-3"), "[Namen]\n");
+        fs::create_symlink("DORUN.INI", folder() / (dead + "-7-2-0"));
+        kept.insert(dead + "-7-2-0");
+        if (geteuid() == 0) {
+            writeFile(folder() / (dead + "-7-3-0"), "alt");
+            QCOMPARE(chown((folder() / (dead + "-7-3-0")).c_str(), NobodyId, NobodyId), 0);
+            kept.insert(dead + "-7-3-0");
+        }
+        writeFile(folder() / (dead + "-7-0-0"), "[Namen]\nName1=A\n");
+        writeFile(folder() / (dead + "-7-1-3"), "[Namen]\n");
         ProfileFile(ini()).WriteString("Namen", "Name1", "B");
         QCOMPARE(folderListing(folder()), kept);
+        QCOMPARE(qbytes(readFile(ini())), QByteArray("[Namen]\nName1=B\n"));
+    }
+
+    // Whoever can open the lock file can hold the lock and stall every save: it is made
+    // readable by its user alone, whatever the umask; one that is there already stays as it is.
+    void lockFileIsPrivate() {
+        const mode_t mask = umask(0);
+        fs::permissions(folder(), fs::perms(0755));
+        ProfileFile(ini()).WriteString("Namen", "Name1", "A");
+        umask(mask);
+        const fs::path lock = folder() / "DORUN.INI.lock";
+        QCOMPARE(fs::status(lock).permissions(), fs::perms(0600));
+        fs::permissions(lock, fs::perms(0644));
+        const ino_t inode = inodeOf(lock);
+        ProfileFile(ini()).WriteString("Namen", "Name1", "B");
+        QCOMPARE(fs::status(lock).permissions(), fs::perms(0644));
+        QCOMPARE(inodeOf(lock), inode);
+        fs::permissions(folder(), fs::perms(0700));
     }
 
     // Where the file system has no O_TMPFILE, a save writes a named temporary file beside the
