@@ -41,6 +41,9 @@ std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view
 
 void ProfileFile::Update(const std::function<void(ProfileText &)> &edit) {
     const EWriteError refused("Kann nicht nach " + displayName_ + " schreiben");
+    const SaveIdentity identity(path_);
+    if (!identity.Ok())
+        throw refused;
     const fs::path target = WriteTarget(path_);
     if (!CreateFolders(target.parent_path()))
         throw refused;

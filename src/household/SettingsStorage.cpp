@@ -8,15 +8,19 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace dorun {
@@ -269,7 +273,144 @@ int openLockFile(const fs::path &path) {
     return fd;
 }
 
+// The path, then the path each link leads to, up to the file a write goes to. Followed by
+// hand: a link whose target does not exist yet still names the file to create, and a
+// relative target counts from the link's own folder. A loop of links ends on a link, which
+// the write then refuses.
+std::vector<fs::path> linkChain(const fs::path &path) {
+    std::vector<fs::path> chain{path};
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        const fs::path &current = chain.back();
+        if (!fs::is_symlink(fs::symlink_status(current, error)))
+            break;
+        const fs::path link = fs::read_symlink(current, error);
+        if (error)
+            break;
+        chain.push_back(link.is_absolute() ? link : folderOf(current) / link);
+    }
+    return chain;
+}
+
+// The owner, and the group, of a part of a path.
+struct Owner {
+    uid_t user = 0;
+    gid_t group = 0;
+};
+
+// The first owner other than root of the parts of the folder's path, from the top, each taken
+// as it is (lstat: a link counts with its own owner); nothing when all are root's up to the
+// first part that does not exist.
+std::optional<Owner> firstOtherOwner(const fs::path &folder) {
+    fs::path prefix;
+    for (const fs::path &part : folder) {
+        prefix /= part;
+        struct stat info {};
+        if (::lstat(prefix.c_str(), &info) != 0)
+            return std::nullopt;
+        if (info.st_uid != 0)
+            return Owner{info.st_uid, info.st_gid};
+    }
+    return std::nullopt;
+}
+
+// The user a save belongs to: the first owner other than root on the way to the file, along
+// the folders of each path of the link chain, both as written and with their links resolved.
+std::optional<Owner> saveOwner(const fs::path &file) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(file, error);
+    if (error)
+        return std::nullopt;
+    for (const fs::path &path : linkChain(absolute)) {
+        const fs::path folder = folderOf(path);
+        if (const std::optional<Owner> owner = firstOtherOwner(folder))
+            return owner;
+        const fs::path real = fs::weakly_canonical(folder, error);
+        if (const std::optional<Owner> owner = error ? std::nullopt : firstOtherOwner(real))
+            return owner;
+    }
+    return std::nullopt;
+}
+
+// The user's primary group and supplementary groups from the user database; a user it does
+// not know gets the group of what the user owns and no others.
+std::pair<gid_t, std::vector<gid_t>> groupsOf(const Owner &owner) {
+    passwd entry{};
+    passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(owner.user, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return {owner.group, {}};
+    std::vector<gid_t> groups(64);
+    for (int count = int(groups.size());;) {
+        if (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) >= 0) {
+            groups.resize(std::size_t(count));
+            return {entry.pw_gid, groups};
+        }
+        if (std::size_t(count) <= groups.size())
+            return {entry.pw_gid, {entry.pw_gid}};
+        groups.resize(std::size_t(count));
+    }
+}
+
+// Sets the supplementary groups of this thread alone.
+bool setThreadGroups(const std::vector<gid_t> &groups) {
+#ifdef SYS_setgroups32
+    constexpr long SetGroups = SYS_setgroups32;
+#else
+    constexpr long SetGroups = SYS_setgroups;
+#endif
+    return ::syscall(SetGroups, groups.size(), groups.data()) == 0;
+}
+
+std::vector<gid_t> threadGroups() {
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    const int count = ::getgroups(int(groups.size()), groups.data());
+    groups.resize(std::size_t(std::max(count, 0)));
+    return groups;
+}
+
+// The file-system user and group of this thread; an id that cannot be set leaves them as they
+// are and returns them.
+gid_t fileSystemGroup() { return gid_t(::setfsgid(gid_t(-1))); }
+
 } // namespace
+
+SaveIdentity::SaveIdentity(const fs::path &file) {
+    if (::geteuid() != 0)
+        return;
+    const std::optional<Owner> owner = saveOwner(file);
+    if (!owner)
+        return;
+    const auto [group, groups] = groupsOf(*owner);
+    savedUser_ = fileSystemUser();
+    savedGroup_ = fileSystemGroup();
+    savedGroups_ = threadGroups();
+    switched_ = true;
+    ok_ = setThreadGroups(groups);
+    if (ok_) {
+        ::setfsgid(group);
+        ::setfsuid(owner->user);
+        ok_ = fileSystemUser() == owner->user && fileSystemGroup() == group;
+    }
+    if (!ok_)
+        restore();
+}
+
+SaveIdentity::~SaveIdentity() {
+    if (switched_)
+        restore();
+}
+
+void SaveIdentity::restore() {
+    switched_ = false;
+    ::setfsuid(savedUser_);
+    ::setfsgid(savedGroup_);
+    // Root may always take back its own identity; going on with a user's groups or ids would
+    // give every later file access of this thread the wrong rights.
+    if (fileSystemUser() != savedUser_ || fileSystemGroup() != savedGroup_ ||
+        !setThreadGroups(savedGroups_))
+        std::abort();
+}
 
 RawFile ReadRawFile(const fs::path &path, std::size_t maxBytes) {
     RawFile raw;
@@ -319,22 +460,7 @@ bool ReplaceFile(const fs::path &target, std::string_view bytes,
     return replaceThroughNamedFile(target, bytes, kept);
 }
 
-fs::path WriteTarget(const fs::path &path) {
-    // Followed by hand: a link whose target does not exist yet still names the file to
-    // create, and a relative target counts from the link's own folder. A loop of links ends
-    // on a link, which the write then refuses.
-    fs::path current = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(current, error)))
-            return current;
-        const fs::path link = fs::read_symlink(current, error);
-        if (error)
-            return current;
-        current = link.is_absolute() ? link : folderOf(current) / link;
-    }
-    return current;
-}
+fs::path WriteTarget(const fs::path &path) { return linkChain(path).back(); }
 
 SaveLock::SaveLock(const fs::path &target, std::chrono::milliseconds wait)
     : fd_(openLockFile(lockFileOf(target))) {

@@ -211,6 +211,46 @@ int saveInChildWithoutUnnamedFiles(const fs::path &folder, const std::function<v
     return WIFEXITED(status) ? WEXITSTATUS(status) : OtherError;
 }
 
+// Gives this process the supplementary groups for the lifetime of the object.
+class SupplementaryGroups {
+  public:
+    explicit SupplementaryGroups(const std::vector<gid_t> &groups)
+        : saved_(std::size_t(getgroups(0, nullptr))) {
+        saved_.resize(std::size_t(getgroups(int(saved_.size()), saved_.data())));
+        setgroups(groups.size(), groups.data());
+    }
+    ~SupplementaryGroups() { setgroups(saved_.size(), saved_.data()); }
+    SupplementaryGroups(const SupplementaryGroups &) = delete;
+    SupplementaryGroups &operator=(const SupplementaryGroups &) = delete;
+
+  private:
+    std::vector<gid_t> saved_;
+};
+
+// Makes the folders of the path below `from`, each belonging to NobodyId and open to it alone.
+void makeFoldersOfNobody(const fs::path &from, const fs::path &below) {
+    fs::path folder = from;
+    for (const fs::path &part : below) {
+        folder /= part;
+        fs::create_directory(folder);
+        QVERIFY(chown(folder.c_str(), NobodyId, NobodyId) == 0);
+        fs::permissions(folder, fs::perms(0700));
+    }
+}
+
+struct OwnerAndMode {
+    uid_t user;
+    gid_t group;
+    mode_t mode;
+    bool operator==(const OwnerAndMode &) const = default;
+};
+
+OwnerAndMode ownerAndMode(const fs::path &path) {
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
 ino_t inodeOf(const fs::path &path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
@@ -617,6 +657,85 @@ class TestProfileFile : public QObject {
         QCOMPARE(info.st_gid, gid_t(NobodyId));
         QCOMPARE(info.st_mode & 07777, mode_t(0600));
         QCOMPARE(qbytes(readFile(ini())), QByteArray("[Namen]\nName1=B\n"));
+    }
+
+    // Root saving with a user's settings path (sudo with the user's HOME) saves as that user:
+    // a link the user planted at a file of root's ends in the write error, with nothing
+    // written anywhere, even where root's own groups would let the user's file-system id in
+    // (a file of group root, writable by its group). The same holds where root's own link
+    // leads into the user's folder.
+    void rootSavesThroughAUsersLinkAsTheUser_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("usersLink"); // planted by the user, to root's file
+        QTest::addColumn<QString>("rootsLink"); // made by root, to the user's link
+        QTest::newRow("in the user's settings folder") << "home/.config/dorun/DORUN.INI"
+                                                       << "home/.config/dorun/DORUN.INI"
+                                                       << "";
+        QTest::newRow("root's link into the user's folder") << "rootcfg/DORUN.INI"
+                                                            << "home/dotfiles/dorun.ini"
+                                                            << "rootcfg/DORUN.INI";
+    }
+    void rootSavesThroughAUsersLinkAsTheUser() {
+        QFETCH(QString, saved);
+        QFETCH(QString, usersLink);
+        QFETCH(QString, rootsLink);
+        if (geteuid() != 0)
+            QSKIP("needs root to save in another user's folder");
+        fs::permissions(folder(), fs::perms(0755));
+        const fs::path link = folder() / usersLink.toStdString();
+        makeFoldersOfNobody(folder(), fs::path(usersLink.toStdString()).parent_path());
+        const fs::path rootsFolder = folder() / "root";
+        fs::create_directory(rootsFolder);
+        fs::permissions(rootsFolder, fs::perms(0770));
+        const fs::path rootsFile = rootsFolder / "root.ini";
+        const std::string rootsText = "; root\n[Namen]\nName1=Root\n";
+        writeFile(rootsFile, rootsText);
+        fs::permissions(rootsFile, fs::perms(0660));
+        fs::create_symlink(rootsFile, link);
+        QCOMPARE(lchown(link.c_str(), NobodyId, NobodyId), 0);
+        if (!rootsLink.isEmpty()) {
+            fs::create_directories((folder() / rootsLink.toStdString()).parent_path());
+            fs::create_symlink(link, folder() / rootsLink.toStdString());
+        }
+        const fs::path path = folder() / saved.toStdString();
+        QByteArray error;
+        {
+            const SupplementaryGroups rootsGroups({0});
+            error = errorOf<EWriteError>(
+                [&] { ProfileFile(path).WriteString("Namen", "Name1", "Eingeschleust"); });
+        }
+        fs::permissions(folder(), fs::perms(0700));
+        QCOMPARE(error, QByteArray(WriteRefused));
+        QCOMPARE(readFile(rootsFile), rootsText);
+        QCOMPARE(ownerAndMode(rootsFile), (OwnerAndMode{0, 0, 0660}));
+        QCOMPARE(folderListing(rootsFolder), std::set<std::string>{"root.ini"});
+        QVERIFY(!fs::exists(rootsFolder / "root.ini.lock"));
+        for (const fs::path &made : {link, path}) {
+            QVERIFY(fs::is_symlink(made));
+            QCOMPARE(folderListing(made.parent_path()),
+                     std::set<std::string>{made.filename().string()});
+        }
+    }
+
+    // Root's save in a user's home without a settings folder yet makes the folders, the file
+    // and its lock file as the user's own, and saves there again.
+    void rootSavesInAUsersHomeAsTheUser() {
+        if (geteuid() != 0)
+            QSKIP("needs root to save in another user's folder");
+        fs::permissions(folder(), fs::perms(0755));
+        makeFoldersOfNobody(folder(), "home");
+        const fs::path config = folder() / "home/.config";
+        const fs::path path = config / "dorun/DORUN.INI";
+        ProfileFile(path).WriteString("Namen", "Name1", "Anna");
+        ProfileFile(path).WriteString("Namen", "Name2", "Bernd");
+        fs::permissions(folder(), fs::perms(0700));
+        QCOMPARE(qbytes(readFile(path)), QByteArray("[Namen]\nName1=Anna\nName2=Bernd\n"));
+        const gid_t nogroup = NobodyId;
+        QCOMPARE(ownerAndMode(config), (OwnerAndMode{NobodyId, nogroup, 0700}));
+        QCOMPARE(ownerAndMode(config / "dorun"), (OwnerAndMode{NobodyId, nogroup, 0700}));
+        QCOMPARE(ownerAndMode(path), (OwnerAndMode{NobodyId, nogroup, 0600}));
+        QCOMPARE(ownerAndMode(config / "dorun/DORUN.INI.lock"),
+                 (OwnerAndMode{NobodyId, nogroup, 0600}));
     }
 
     // A link stays a link; the file it names is written, also when it does not exist yet. A
