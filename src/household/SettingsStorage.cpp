@@ -21,6 +21,7 @@
 #include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace dorun {
@@ -32,6 +33,8 @@ namespace {
 // Mode of a new settings file, and of every temporary file while it is written: the file
 // holds names and birth dates.
 constexpr mode_t PrivateFileMode = 0600;
+// The extended attribute that holds a file's POSIX ACL.
+constexpr const char *AccessAclName = "system.posix_acl_access";
 // Mode of a new folder, as the XDG base directory rules ask for.
 constexpr mode_t PrivateFolderMode = 0700;
 // The lock file holds nothing, but whoever can open it can hold the lock and stall every
@@ -174,8 +177,68 @@ void removeStaleTemporaries(const fs::path &target, const std::optional<FileAttr
     }
 }
 
-// Gives a new file the owner, group and mode it must have, then its content, flushed to the
-// disk. It was created readable by its creator alone, so nobody else saw it before.
+// The extended attributes of an open file; nothing when they cannot be listed or read. A file
+// system without them has none.
+std::optional<std::vector<ExtendedAttribute>> extendedAttributesOf(int fd) {
+    std::string names;
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::make_optional<std::vector<ExtendedAttribute>>()
+                                    : std::nullopt;
+        names.resize(std::size_t(size));
+        const ssize_t got = ::flistxattr(fd, names.data(), names.size());
+        if (got >= 0) {
+            names.resize(std::size_t(got));
+            break;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    std::vector<ExtendedAttribute> attributes;
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        ExtendedAttribute attribute{names.c_str() + at, {}};
+        for (;;) {
+            const ssize_t size = ::fgetxattr(fd, attribute.name.c_str(), nullptr, 0);
+            if (size < 0 && errno == ENODATA)
+                break; // removed meanwhile
+            if (size < 0)
+                return std::nullopt;
+            attribute.value.resize(std::size_t(size));
+            const ssize_t got = ::fgetxattr(fd, attribute.name.c_str(), attribute.value.data(),
+                                            attribute.value.size());
+            if (got >= 0) {
+                attribute.value.resize(std::size_t(got));
+                attributes.push_back(std::move(attribute));
+                break;
+            }
+            if (errno != ERANGE)
+                return std::nullopt;
+        }
+    }
+    return attributes;
+}
+
+// Gives a new file the kept extended attributes. The ACL must take, since without it the
+// mode's group bits (the ACL's mask) would open the file to its whole group; one that the
+// folder's default ACL gave the new file goes when the old file had none. The others are
+// kept where the file system and this user's rights allow.
+bool copyExtendedAttributes(int fd, const std::vector<ExtendedAttribute> &attributes) {
+    bool acl = false;
+    for (const ExtendedAttribute &attribute : attributes) {
+        const bool isAcl = attribute.name == AccessAclName;
+        acl = acl || isAcl;
+        if (::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(), attribute.value.size(),
+                        0) != 0 &&
+            isAcl)
+            return false;
+    }
+    return acl || ::fremovexattr(fd, AccessAclName) == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+
+// Gives a new file the owner, group, extended attributes and mode it must have, then its
+// content, flushed to the disk. It was created readable by its creator alone, so nobody else
+// saw it before.
 bool fill(int fd, std::string_view bytes, const std::optional<FileAttributes> &kept) {
     if (kept) {
         struct stat info {};
@@ -183,6 +246,8 @@ bool fill(int fd, std::string_view bytes, const std::optional<FileAttributes> &k
             return false;
         if ((info.st_uid != kept->owner || info.st_gid != kept->group) &&
             ::fchown(fd, kept->owner, kept->group) != 0)
+            return false;
+        if (!kept->extended || !copyExtendedAttributes(fd, *kept->extended))
             return false;
     }
     const mode_t mode = kept ? kept->mode : PrivateFileMode;
@@ -431,7 +496,8 @@ RawFile ReadRawFile(const fs::path &path, std::size_t maxBytes) {
     if (!raw.complete)
         bytes->resize(wholeLinesWithin(*bytes, maxBytes));
     raw.bytes = std::move(*bytes);
-    raw.attributes = {info.st_mode & 07777, info.st_uid, info.st_gid};
+    raw.attributes = {info.st_mode & 07777, info.st_uid, info.st_gid,
+                      extendedAttributesOf(fd.get())};
     raw.status = ReadStatus::Ok;
     return raw;
 }

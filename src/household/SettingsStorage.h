@@ -20,11 +20,19 @@ namespace dorun {
 
 enum class ReadStatus { Ok, Missing, Failed };
 
+struct ExtendedAttribute {
+    std::string name;
+    std::string value;
+};
+
 // What a replacement keeps of the file it replaces.
 struct FileAttributes {
     mode_t mode = 0; // permission bits
     uid_t owner = 0;
     gid_t group = 0;
+    // The file's extended attributes, its POSIX ACL (system.posix_acl_access) among them;
+    // nothing when they could not be read.
+    std::optional<std::vector<ExtendedAttribute>> extended = std::vector<ExtendedAttribute>();
 };
 
 struct RawFile {
@@ -49,10 +57,13 @@ bool CreateFolders(const std::filesystem::path &folder);
 // Replaces the target with a complete new file, flushed to the disk before it takes the
 // target's name, and flushes the folder. The new file has the kept attributes, or mode 0600
 // for a new file (it holds names and birth dates); it is never readable by more users than
-// that, not even while it is written. Temporary files that crashed saves left beside the
-// target are removed. Returns false when any step fails: the old file is then untouched and
-// nothing is left beside it, except when only the last step, flushing the folder, fails: the
-// new file is then in place but might not survive a power loss.
+// that, not even while it is written. The kept POSIX ACL is the new file's before its first
+// byte (a file without one gets none, even in a folder whose default ACL would give it one);
+// a save that cannot set it fails rather than open the file to the group the ACL's mask
+// stands for. Other extended attributes are kept where the file system allows them. Temporary files
+// that crashed saves left beside the target are removed. Returns false when any step fails: the old
+// file is then untouched and nothing is left beside it, except when only the last step, flushing
+// the folder, fails: the new file is then in place but might not survive a power loss.
 bool ReplaceFile(const std::filesystem::path &target, std::string_view bytes,
                  const std::optional<FileAttributes> &kept);
 

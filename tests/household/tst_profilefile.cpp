@@ -35,6 +35,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace dorun;
@@ -251,6 +252,23 @@ OwnerAndMode ownerAndMode(const fs::path &path) {
     return {info.st_uid, info.st_gid, info.st_mode & 07777};
 }
 
+// What a command prints, and whether it ended with 0.
+std::pair<std::string, bool> commandOutput(const std::string &command) {
+    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return {"", false};
+    std::string output;
+    std::array<char, 4096> chunk;
+    while (const std::size_t got = fread(chunk.data(), 1, chunk.size(), pipe))
+        output.append(chunk.data(), got);
+    return {output, pclose(pipe) == 0};
+}
+
+// The ACL of a file as getfacl gives it, without the header that names the file.
+std::string aclOf(const fs::path &path) {
+    return commandOutput("getfacl -c -p -- '" + path.string() + "'").first;
+}
+
 ino_t inodeOf(const fs::path &path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
@@ -271,6 +289,7 @@ class TestProfileFile : public QObject {
     void init() {
         for (const auto &entry : fs::directory_iterator(folder()))
             fs::remove_all(entry.path());
+        removexattr(folder().c_str(), "system.posix_acl_default");
     }
 
     void readString_data() {
@@ -736,6 +755,57 @@ class TestProfileFile : public QObject {
         QCOMPARE(ownerAndMode(path), (OwnerAndMode{NobodyId, nogroup, 0600}));
         QCOMPARE(ownerAndMode(config / "dorun/DORUN.INI.lock"),
                  (OwnerAndMode{NobodyId, nogroup, 0600}));
+    }
+
+    // A save keeps the file's ACL and gives it to the new file before its first byte: the
+    // group never gets the rights the ACL's mask stands for. A file without an ACL gets none,
+    // also in a folder whose default ACL would give a new file one. Other extended attributes
+    // stay too.
+    void writeKeepsTheAcl_data() {
+        QTest::addColumn<QString>("fileAcl");   // for setfacl -m
+        QTest::addColumn<QString>("folderAcl"); // for setfacl -d -m
+        QTest::newRow("ACL of the file, group without rights") << "u:nobody:r,g::-,m::r"
+                                                               << "";
+        QTest::newRow("no ACL, the folder's default ACL for another user") << ""
+                                                                           << "u:nobody:rw";
+    }
+    void writeKeepsTheAcl() {
+        QFETCH(QString, fileAcl);
+        QFETCH(QString, folderAcl);
+        const std::string old = "; alt\n[Namen]\nName1=Anna\n";
+        writeFile(ini(), old);
+        fs::permissions(ini(), fs::perms(0640));
+        const auto setAcl = [](const std::string &options, const QString &acl,
+                               const fs::path &path) {
+            return commandOutput("setfacl " + options + " " + acl.toStdString() + " -- '" +
+                                 path.string() + "'");
+        };
+        const auto [error, set] =
+            fileAcl.isEmpty() ? setAcl("-d -m", folderAcl, folder()) : setAcl("-m", fileAcl, ini());
+        if (!set && error.find("Operation not supported") != std::string::npos)
+            QSKIP(qPrintable("the test folder's file system holds no ACL: " +
+                             QString::fromStdString(error)));
+        QVERIFY2(set, error.c_str());
+        const bool userAttribute = setxattr(ini().c_str(), "user.dorun", "wert", 4, 0) == 0;
+        const std::string acl = aclOf(ini());
+        QVERIFY2(fileAcl.isEmpty() == (acl.find("user:nobody:") == std::string::npos), acl.c_str());
+
+        const auto save = [&] { ProfileFile(ini()).WriteString("Namen", "Name1", "Bernd"); };
+        QCOMPARE(saveInChildWithoutUnnamedFiles(folder(), save, KillAt::FirstWrite), int(Killed));
+        std::vector<std::string> left;
+        for (const std::string &name : folderListing(folder()))
+            if (name.starts_with(".DORUN.INI.tmp-"))
+                left.push_back(name);
+        QCOMPARE(left.size(), std::size_t(1));
+        QCOMPARE(qbytes(aclOf(folder() / left[0])), qbytes(acl));
+        save();
+        QCOMPARE(qbytes(aclOf(ini())), qbytes(acl));
+        QCOMPARE(qbytes(readFile(ini())), QByteArray("; alt\n[Namen]\nName1=Bernd\n"));
+        if (userAttribute) {
+            std::array<char, 16> value{};
+            QCOMPARE(getxattr(ini().c_str(), "user.dorun", value.data(), value.size()), ssize_t(4));
+            QCOMPARE(QByteArray(value.data()), QByteArray("wert"));
+        }
     }
 
     // A link stays a link; the file it names is written, also when it does not exist yet. A
