@@ -150,11 +150,10 @@ std::optional<pid_t> makerOfTemporary(std::string_view name, std::string_view pr
     return pid_t(numbers[0]);
 }
 
-// The user whose file-system identity this thread has now: the owner of what it creates.
-uid_t fileSystemUser() {
-    // An id that cannot be set leaves the identity as it is and returns it.
-    return uid_t(::setfsuid(uid_t(-1)));
-}
+// The file-system user and group of this thread: the owner and group of what it creates. An
+// id that cannot be set leaves them as they are and returns them.
+uid_t fileSystemUser() { return uid_t(::setfsuid(uid_t(-1))); }
+gid_t fileSystemGroup() { return gid_t(::setfsgid(gid_t(-1))); }
 
 // Removes the temporary files that saves killed half way left beside the target, and nothing
 // else: a regular file of exactly such a name, not linked elsewhere, owned by this save's user
@@ -433,10 +432,6 @@ std::vector<gid_t> threadGroups() {
     groups.resize(std::size_t(std::max(count, 0)));
     return groups;
 }
-
-// The file-system user and group of this thread; an id that cannot be set leaves them as they
-// are and returns them.
-gid_t fileSystemGroup() { return gid_t(::setfsgid(gid_t(-1))); }
 
 } // namespace
 
