@@ -76,6 +76,11 @@ GOAL_IDLE_HIDDEN = 0.02
 GOAL_REMINDER_CPU_MS = 50
 # In process, CPU time per call.
 GOAL_IN_PROCESS_MS = 1.0
+# Settings files of 16 MiB: reload and save together, CPU time; and the most heap either takes
+# above what the program held before, as a multiple of the file's size (files of 1 MiB and more,
+# where the file's size and not the program's own outweighs the rest).
+GOAL_BIG_FILE_MS = 1000.0
+GOAL_BIG_FILE_HEAP = 4.0
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -407,8 +412,36 @@ def benchmark_rows(paths):
                 continue
             unit = case.get("time_unit", "ns")
             scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[unit]
-            rows.append((case["name"], case["cpu_time"] * scale, case["real_time"] * scale))
+            rows.append((case["name"], case["cpu_time"] * scale, case["real_time"] * scale,
+                         case.get("peak_heap_MiB"), case.get("peak_heap_per_file_size")))
     return rows
+
+
+def file_size_lines(rows):
+    """The table of the reloads and saves of settings files by size (bench_household's
+    BM_ReadHaushalt<filling>/<bytes> and BM_WriteSettings<filling>/<bytes>)."""
+    lines = ["", "| Settings file (Google Benchmark) | size | CPU time | per MiB | most heap above "
+             "the start | × file size | goal |", "|---|---:|---:|---:|---:|---:|---|"]
+    by_filling = {}
+    for name, cpu_ms, _, heap_mib, per_size in rows:
+        operation, size = name.split("/")
+        size = int(size)
+        filling = operation.replace("BM_ReadHaushalt", "").replace("BM_WriteSettings", "")
+        by_filling.setdefault((filling, size), {})[operation.startswith("BM_Write")] = cpu_ms
+        goal = ""
+        if size >= 1 << 20:
+            goal = goal_text(per_size < GOAL_BIG_FILE_HEAP, f"heap < {GOAL_BIG_FILE_HEAP:g}× size")
+        size_text = f"{size / (1 << 20):.0f} MiB" if size >= 1 << 20 else f"{size / 1024:.0f} KiB"
+        lines.append(f"| {operation} | {size_text} | {duration_text(cpu_ms)} | "
+                     f"{duration_text(cpu_ms / (size / (1 << 20)))} | {heap_mib:.2f} MiB | "
+                     f"{per_size:.2f}× | {goal} |")
+    for (filling, size), cpu in sorted(by_filling.items()):
+        if size > 8 << 20 and len(cpu) == 2:
+            total = cpu[False] + cpu[True]
+            lines.append(f"| reload + save, {filling} | {size / (1 << 20):.0f} MiB | "
+                         f"{duration_text(total)} | | | | "
+                         f"{goal_text(total < GOAL_BIG_FILE_MS, f'< {GOAL_BIG_FILE_MS:g} ms CPU')} |")
+    return lines
 
 
 def git_commit():
@@ -511,17 +544,21 @@ def report(args, rounds, instructions, idle, benchmarks, profile, reminder=None)
             lines.append(f"| {label} | " +
                          " | ".join(f"{ir / 1e6:.1f} M ({calls})" for ir, calls in figures) +
                          f" | {(d_ir - m_ir) / 1e6:+.1f} M | {(d_ir - q_ir) / 1e6:+.1f} M |")
+    sized = [row for row in benchmarks if row[3] is not None]
+    benchmarks = [row for row in benchmarks if row[3] is None]
     if benchmarks:
         lines.append("")
         lines.append("| In process (Google Benchmark) | CPU time per iteration | "
                      "wall time per iteration | goal |")
         lines.append("|---|---:|---:|---|")
-        for name, cpu_ms, real_ms in benchmarks:
+        for name, cpu_ms, real_ms, _, _ in benchmarks:
             goal = ""
             if name.startswith(("BM_CalculatorEnter", "BM_WriteSettings")):
                 goal = goal_text(cpu_ms < GOAL_IN_PROCESS_MS, f"< {GOAL_IN_PROCESS_MS:g} ms CPU")
             lines.append(f"| {name} | {duration_text(cpu_ms)} | {duration_text(real_ms)} | "
                          f"{goal} |")
+    if sized:
+        lines += file_size_lines(sized)
     return "\n".join(lines) + "\n"
 
 

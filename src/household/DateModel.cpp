@@ -90,8 +90,9 @@ class DateScanner {
     explicit DateScanner(std::string_view text) : text_(text) {}
 
     // Digits are taken while the value is below 1000, so a number has at most four
-    // significant digits and a fifth one is left over for the caller to reject.
-    bool number(int &value) {
+    // significant digits and a fifth one is left over for the caller to reject. Gives the
+    // count of digits taken, leading zeros included; 0 when there is no number.
+    std::size_t number(int &value) {
         skipBlanks();
         const std::size_t start = pos_;
         value = 0;
@@ -99,7 +100,7 @@ class DateScanner {
             value = value * 10 + (text_[pos_] - '0');
             ++pos_;
         }
-        return pos_ > start;
+        return pos_ - start;
     }
 
     bool separator() {
@@ -135,16 +136,22 @@ struct DateFields {
 };
 
 // Two or three numbers with separators between them, one more separator allowed after the
-// third, then only blanks.
+// third, then only blanks. A year written with one or two digits lies in the current
+// century (24 is 2024 in the years 2000 to 2099); one written with three or four digits is
+// meant as written (0050 is the year 50), so every date of the years 1 to 9999 that the
+// program writes as "dd.mm.yyyy" reads back as itself.
 bool scanDate(std::string_view text, DateFields &fields) {
     DateScanner scan(text);
     int first = 0, second = 0, third = 0;
-    if (!scan.number(first) || !scan.separator() || !scan.number(second))
+    const std::size_t firstDigits = scan.number(first);
+    if (firstDigits == 0 || !scan.separator() || scan.number(second) == 0)
         return false;
     const DateOrder order = dateOrder();
     if (scan.separator()) {
-        if (!scan.number(third))
+        const std::size_t thirdDigits = scan.number(third);
+        if (thirdDigits == 0)
             return false;
+        std::size_t yearDigits = thirdDigits;
         switch (order) {
         case DateOrder::DayMonthYear:
             fields = {third, second, first};
@@ -154,9 +161,10 @@ bool scanDate(std::string_view text, DateFields &fields) {
             break;
         case DateOrder::YearMonthDay:
             fields = {first, second, third};
+            yearDigits = firstDigits;
             break;
         }
-        if (fields.year <= 99)
+        if (yearDigits <= 2)
             fields.year += CurrentYear() / 100 * 100;
         scan.separator();
     } else if (order == DateOrder::DayMonthYear) {

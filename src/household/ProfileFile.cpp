@@ -25,8 +25,8 @@ ProfileFile::ProfileFile(std::filesystem::path path, std::string displayName)
     : path_(std::move(path)), displayName_(std::move(displayName)) {}
 
 ProfileText ProfileFile::Load() const {
-    const RawFile raw = ReadRawFile(path_, MaxFileBytes);
-    return raw.status == ReadStatus::Ok ? ProfileText(raw.bytes) : ProfileText();
+    RawFile raw = ReadRawFile(path_, MaxFileBytes);
+    return raw.status == ReadStatus::Ok ? ProfileText(std::move(raw.bytes)) : ProfileText();
 }
 
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
@@ -41,13 +41,16 @@ std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view
 
 void ProfileFile::Update(const std::function<void(ProfileText &)> &edit) {
     const EWriteError refused("Kann nicht nach " + displayName_ + " schreiben");
+    const SaveIdentity identity(path_);
+    if (!identity.Ok())
+        throw refused;
     const fs::path target = WriteTarget(path_);
     if (!CreateFolders(target.parent_path()))
         throw refused;
     const SaveLock lock(target, LockWait);
     if (!lock.Held())
         throw refused;
-    const RawFile raw = ReadRawFile(target, MaxFileBytes);
+    RawFile raw = ReadRawFile(target, MaxFileBytes);
     // A file that cannot be read completely is not replaced: what could not be read would
     // be lost.
     if (raw.status == ReadStatus::Failed || !raw.complete)
@@ -58,7 +61,7 @@ void ProfileFile::Update(const std::function<void(ProfileText &)> &edit) {
             throw refused;
         kept = raw.attributes;
     }
-    ProfileText text(raw.bytes);
+    ProfileText text(std::move(raw.bytes));
     edit(text);
     if (!ReplaceFile(target, text.Bytes(), kept))
         throw refused;

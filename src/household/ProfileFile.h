@@ -18,7 +18,8 @@ namespace dorun {
 // An INI file on the disk (see ProfileText for how its text is read and edited). Every call
 // opens the file, does its work and lets it go. A write reads the file, edits the text in
 // memory and replaces the whole file once, atomically, under an advisory lock beside the
-// file; a link to the file stays a link, and the file keeps its owner, group and mode.
+// file; a link to the file stays a link, and the file keeps its owner, group and mode. Root
+// saves a file in another user's folder as that user (see SaveIdentity).
 class ProfileFile {
   public:
     // How long a write waits for another program's save before it gives up.

@@ -6,9 +6,8 @@
 #include "household/Numbers.h"
 #include "household/TextEncoding.h"
 
-#include <algorithm>
 #include <cstring>
-#include <tuple>
+#include <stdexcept>
 #include <utility>
 
 namespace dorun {
@@ -59,51 +58,10 @@ std::string_view firstChars(std::string_view text, std::size_t count) {
     return text;
 }
 
-// The bounds of the line that starts at the cursor. A line ends at LF, CR LF or a lone CR.
-class LineCursor {
-  public:
-    LineCursor(const std::string &text, std::size_t start) : text_(text), pos_(start) {}
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-    bool atEnd() const { return pos_ >= text_.size(); }
-
-    // The line's end (its line end or the end of the text) and the start of the next line.
-    std::pair<std::size_t, std::size_t> next() {
-        const std::size_t lineEnd = std::min(nextOf('\n', nextLf_), nextOf('\r', nextCr_));
-        std::size_t after = lineEnd;
-        if (lineEnd < text_.size()) {
-            const bool crLf =
-                text_[lineEnd] == '\r' && lineEnd + 1 < text_.size() && text_[lineEnd + 1] == '\n';
-            after = lineEnd + (crLf ? 2 : 1);
-        }
-        pos_ = after;
-        return {lineEnd, after};
-    }
-
-  private:
-    // The next c at or after the cursor, or the end of the text. Each kind of line end is
-    // searched for anew only once the cursor has passed the last one found, so a file without
-    // one kind is not searched to its end for every line.
-    std::size_t nextOf(char c, std::size_t &cached) const {
-        if (cached < pos_ || cached == Unknown) {
-            const void *found = std::memchr(text_.data() + pos_, c, text_.size() - pos_);
-            cached =
-                found ? std::size_t(static_cast<const char *>(found) - text_.data()) : text_.size();
-        }
-        return cached;
-    }
-
-    static constexpr std::size_t Unknown = std::string::npos;
-    const std::string &text_;
-    std::size_t pos_;
-    std::size_t nextLf_ = Unknown;
-    std::size_t nextCr_ = Unknown;
-};
-
-// Offsets of a part of text within it.
-std::pair<std::size_t, std::size_t> boundsIn(const std::string &text, std::string_view part) {
-    const std::size_t begin = std::size_t(part.data() - text.data());
-    return {begin, begin + part.size()};
-}
+// Blanks and line ends: what lies between the filled lines of a text.
+bool isSpace(char c) { return isBlank(c) || isLineEnd(c); }
 
 // A value runs to the line end; a NUL ends it too, so a value never holds more than it
 // shows. Blanks around it and one matching pair of quotes go.
@@ -142,85 +100,107 @@ std::string storedValue(std::string_view value) {
 // Where a key lives in the text: the first section of that name, and in it the first key of
 // that name. Later sections or keys of the same name are never read and never written.
 struct ProfileText::Location {
-    bool sectionFound = false;
-    const Line *key = nullptr;                 // when the key was found
-    const Line *lastFilledInSection = nullptr; // header or last non-blank line of the section
+    static constexpr std::size_t None = std::size_t(-1);
+    std::size_t section = None;    // the entry of the section's header
+    std::size_t key = None;        // the entry of the key, when found
+    std::size_t sectionEnd = None; // the entry of the next section's header, or the entry count
 };
 
-// "[name]" opens a section (text after "]" does not count); "name=value" is a key; anything
-// else (comments, blank lines, text without "=") is left alone.
-void ProfileText::parseLines() {
-    lines_.clear();
-    LineCursor cursor(text_, bodyStart_);
-    for (std::size_t begin = bodyStart_; !cursor.atEnd();) {
-        Line line;
-        line.begin = begin;
-        std::tie(line.contentEnd, line.end) = cursor.next();
-        begin = line.end;
-        const std::string_view content(text_.data() + line.begin, line.contentEnd - line.begin);
-        const std::string_view body = trimmed(content);
-        line.blank = body.empty();
-        const bool comment = line.blank || body.front() == ';' || body.front() == '#';
-        if (!comment && body.front() == '[') {
-            const std::size_t close = body.find(']');
-            if (close != std::string_view::npos) {
-                line.kind = Line::Kind::Section;
-                std::tie(line.nameBegin, line.nameEnd) =
-                    boundsIn(text_, trimmed(body.substr(1, close - 1)));
+std::size_t ProfileText::lineEndFrom(std::size_t pos) const {
+    const char *const data = text_.data();
+    while (pos < text_.size() && !isLineEnd(data[pos]))
+        ++pos;
+    return pos;
+}
+
+std::uint32_t ProfileText::entryAt(std::size_t begin, bool section) {
+    return std::uint32_t(begin) | (section ? SectionFlag : 0);
+}
+
+// "[name]" opens a section (text after "]" does not count); "name=value" is a key; a line
+// that is blank or begins with ";" or "#", and any other line, is left alone. One pass over
+// the text: runs of blank lines are skipped at once, and every other line is read to its end
+// once.
+void ProfileText::indexLines() {
+    entries_.clear();
+    const char *const data = text_.data();
+    const std::size_t size = text_.size();
+    bool newLineKnown = false;
+    for (std::size_t pos = bodyStart_;;) {
+        std::size_t begin = pos;
+        for (; pos < size && isSpace(data[pos]); ++pos) {
+            if (isLineEnd(data[pos])) {
+                begin = pos + 1;
+                if (!newLineKnown) {
+                    newLineKnown = true;
+                    const bool crLf = data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n';
+                    newLine_ = crLf ? "\r\n" : std::string(1, data[pos]);
+                }
             }
-        } else if (const std::size_t equals = content.find('=');
-                   !comment && equals != std::string_view::npos) {
-            line.kind = Line::Kind::Key;
-            std::tie(line.nameBegin, line.nameEnd) =
-                boundsIn(text_, trimmed(content.substr(0, equals)));
-            line.valueStart = line.begin + equals + 1;
         }
-        lines_.push_back(line);
+        if (pos == size)
+            break;
+        const std::size_t contentEnd = lineEndFrom(pos);
+        const std::string_view body(data + pos, contentEnd - pos);
+        const char first = body.front();
+        if (first == '[') {
+            if (body.find(']') != std::string_view::npos)
+                entries_.push_back(entryAt(begin, true));
+        } else if (first != ';' && first != '#' && body.find('=') != std::string_view::npos) {
+            entries_.push_back(entryAt(begin, false));
+        }
+        pos = contentEnd;
     }
+}
+
+std::string_view ProfileText::nameOf(std::size_t entry) const {
+    const std::string_view line = std::string_view(text_).substr(lineBegin(entry));
+    if (isSection(entry)) {
+        const std::size_t open = line.find('[');
+        return trimmed(line.substr(open + 1, line.find(']', open) - open - 1));
+    }
+    return trimmed(line.substr(0, line.find('=')));
 }
 
 ProfileText::Location ProfileText::locate(std::string_view section, std::string_view key) const {
     Location where;
-    const auto nameOf = [this](const Line &line) {
-        return std::string_view(text_.data() + line.nameBegin, line.nameEnd - line.nameBegin);
-    };
-    for (const Line &line : lines_) {
-        if (line.kind == Line::Kind::Section) {
-            if (where.sectionFound)
-                break;
-            if (sameName(nameOf(line), section)) {
-                where.sectionFound = true;
-                where.lastFilledInSection = &line;
+    for (std::size_t entry = 0; entry < entries_.size(); ++entry) {
+        if (isSection(entry)) {
+            if (where.section != Location::None) {
+                where.sectionEnd = entry;
+                return where;
             }
-            continue;
-        }
-        if (!where.sectionFound)
-            continue;
-        if (!line.blank)
-            where.lastFilledInSection = &line;
-        if (line.kind == Line::Kind::Key && sameName(nameOf(line), key)) {
-            where.key = &line;
-            break;
+            if (sameName(nameOf(entry), section))
+                where.section = entry;
+        } else if (where.section != Location::None && sameName(nameOf(entry), key)) {
+            where.key = entry;
+            return where;
         }
     }
+    where.sectionEnd = entries_.size();
     return where;
 }
 
-ProfileText::ProfileText(std::string_view bytes) {
+ProfileText::ProfileText(std::string bytes) {
     const bool mark = bytes.starts_with(ByteOrderMark);
-    if (mark)
-        bytes.remove_prefix(ByteOrderMark.size());
-    text_ = (mark ? std::string(ByteOrderMark) : std::string()) + ToUtf8(bytes);
     bodyStart_ = mark ? ByteOrderMark.size() : 0;
-    parseLines();
+    if (IsUtf8(bytes))
+        text_ = std::move(bytes);
+    else
+        text_ = std::string(mark ? ByteOrderMark : "") +
+                ToUtf8(std::string_view(bytes).substr(bodyStart_));
+    if (text_.size() >= MaxBytes)
+        throw std::length_error("profile text too large");
+    indexLines();
 }
 
 std::optional<std::string> ProfileText::Find(std::string_view section, std::string_view key) const {
     const Location where = locate(section, key);
-    if (!where.key)
+    if (where.key == Location::None)
         return std::nullopt;
-    return readValue(std::string_view(text_.data() + where.key->valueStart,
-                                      where.key->contentEnd - where.key->valueStart));
+    const std::size_t valueStart = text_.find('=', lineBegin(where.key)) + 1;
+    return readValue(
+        std::string_view(text_.data() + valueStart, lineEndFrom(valueStart) - valueStart));
 }
 
 std::string ProfileText::ReadString(std::string_view section, std::string_view key,
@@ -234,34 +214,55 @@ std::int32_t ProfileText::ReadInteger(std::string_view section, std::string_view
     return ReadIntegerText(ReadString(section, key, ""), fallback);
 }
 
+void ProfileText::splice(std::size_t at, std::size_t removed, std::string_view inserted,
+                         std::size_t from) {
+    if (text_.size() - removed + inserted.size() >= MaxBytes)
+        throw std::length_error("profile text too large");
+    text_.replace(at, removed, inserted);
+    // Offsets stay below MaxBytes, so the difference wraps around correctly in 32 bits.
+    const auto shift = std::uint32_t(inserted.size() - removed);
+    for (std::size_t entry = from; entry < entries_.size(); ++entry)
+        entries_[entry] += shift;
+}
+
 void ProfileText::WriteString(std::string_view section, std::string_view key,
                               std::string_view value) {
     const std::string stored = storedValue(value);
     const Location where = locate(section, key);
-    if (where.key) {
-        text_.replace(where.key->valueStart, where.key->contentEnd - where.key->valueStart, stored);
-    } else {
-        // New lines get the line end of the file's first line, LF in a file without one.
-        std::string lineEnd = "\n";
-        for (const Line &line : lines_) {
-            if (line.end != line.contentEnd) {
-                lineEnd = text_.substr(line.contentEnd, line.end - line.contentEnd);
-                break;
-            }
-        }
-        std::string keyLine = std::string(key) + '=' + stored + lineEnd;
-        if (where.sectionFound) {
-            const Line &after = *where.lastFilledInSection;
-            if (after.end == after.contentEnd)
-                keyLine.insert(0, lineEnd);
-            text_.insert(after.end, keyLine);
-        } else {
-            if (text_.size() > bodyStart_ && text_.back() != '\n' && text_.back() != '\r')
-                text_ += lineEnd;
-            text_ += '[' + std::string(section) + ']' + lineEnd + keyLine;
-        }
+    if (where.key != Location::None) {
+        const std::size_t valueStart = text_.find('=', lineBegin(where.key)) + 1;
+        splice(valueStart, lineEndFrom(valueStart) - valueStart, stored, where.key + 1);
+        return;
     }
-    parseLines();
+    std::string keyLine = std::string(key) + '=' + stored + newLine_;
+    if (where.section != Location::None) {
+        // After the section's last line that is not blank: its header, a key, a comment.
+        const std::size_t next =
+            where.sectionEnd < entries_.size() ? lineBegin(where.sectionEnd) : text_.size();
+        std::size_t filled = next;
+        while (filled > lineBegin(where.section) && isSpace(text_[filled - 1]))
+            --filled;
+        std::size_t at = lineEndFrom(filled);
+        std::string inserted;
+        if (at == text_.size())
+            inserted = newLine_;
+        else
+            at += text_.compare(at, 2, "\r\n") == 0 ? 2 : 1;
+        const std::size_t keyBegin = at + inserted.size();
+        splice(at, 0, inserted + keyLine, where.sectionEnd);
+        entries_.insert(entries_.begin() + std::ptrdiff_t(where.sectionEnd),
+                        entryAt(keyBegin, false));
+        return;
+    }
+    std::string lines;
+    if (text_.size() > bodyStart_ && !isLineEnd(text_.back()))
+        lines = newLine_;
+    const std::size_t sectionBegin = text_.size() + lines.size();
+    lines += '[' + std::string(section) + ']' + newLine_;
+    const std::size_t keyBegin = text_.size() + lines.size();
+    splice(text_.size(), 0, lines + keyLine, entries_.size());
+    entries_.push_back(entryAt(sectionBegin, true));
+    entries_.push_back(entryAt(keyBegin, false));
 }
 
 void ProfileText::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

@@ -20,11 +20,16 @@ namespace dorun {
 // file) and leaves every other byte as it was.
 class ProfileText {
   public:
+    // The largest text this class holds: its index keeps offsets in 31 bits. The file layer
+    // reads files of at most a few tens of MiB.
+    static constexpr std::size_t MaxBytes = std::size_t(1) << 31;
+
     // An empty file.
     ProfileText() = default;
     // The bytes as the disk holds them: UTF-8, or Windows-1252 line by line where a line is
-    // not UTF-8. A byte-order mark at the start is kept.
-    explicit ProfileText(std::string_view bytes);
+    // not UTF-8. A byte-order mark at the start is kept. UTF-8 bytes become the text as they
+    // are, without a copy. Throws std::length_error for a text of MaxBytes or more.
+    explicit ProfileText(std::string bytes);
 
     // The stored value (at most 1023 characters), or nothing when the section or key is
     // missing.
@@ -43,24 +48,29 @@ class ProfileText {
     const std::string &Bytes() const { return text_; }
 
   private:
-    // One line of the text as parsed: where it lies and what it is.
-    struct Line {
-        enum class Kind : unsigned char { Section, Key, Other };
-        std::size_t begin = 0;      // first character
-        std::size_t contentEnd = 0; // the line end (LF, CR LF or CR) or the end of the text
-        std::size_t end = 0;        // after the line end
-        Kind kind = Kind::Other;
-        bool blank = true;
-        std::size_t nameBegin = 0, nameEnd = 0; // a section's or key's name, trimmed
-        std::size_t valueStart = 0;             // a key's value: after the "="
-    };
     struct Location;
     Location locate(std::string_view section, std::string_view key) const;
-    void parseLines();
+    void indexLines();
+    // What an entry of the index stands for, read from the text.
+    bool isSection(std::size_t entry) const { return (entries_[entry] & SectionFlag) != 0; }
+    std::size_t lineBegin(std::size_t entry) const { return entries_[entry] & ~SectionFlag; }
+    std::string_view nameOf(std::size_t entry) const;
+    std::size_t lineEndFrom(std::size_t pos) const;
+    // Changes bytes [at, at + removed) to inserted and keeps the index in step: the entries
+    // from `from` on lie behind the change and move with it.
+    void splice(std::size_t at, std::size_t removed, std::string_view inserted, std::size_t from);
+    static std::uint32_t entryAt(std::size_t begin, bool section);
+
+    static constexpr std::uint32_t SectionFlag = std::uint32_t(1) << 31;
 
     std::string text_;
     std::size_t bodyStart_ = 0; // after the byte-order mark
-    std::vector<Line> lines_;   // parsed again after every change of the text
+    // Where each section header and key line begins, in the order of the text, with
+    // SectionFlag on a section header; blank lines, comments and other lines take no entry.
+    // Built once from the text and moved along with every edit, so a huge file costs a few
+    // bytes per key and an edit no new parse.
+    std::vector<std::uint32_t> entries_;
+    std::string newLine_ = "\n"; // the line end of the text's first line; LF in a text without one
 };
 
 } // namespace dorun

@@ -7,13 +7,21 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <limits>
 #include <random>
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace dorun {
@@ -25,10 +33,13 @@ namespace {
 // Mode of a new settings file, and of every temporary file while it is written: the file
 // holds names and birth dates.
 constexpr mode_t PrivateFileMode = 0600;
+// The extended attribute that holds a file's POSIX ACL.
+constexpr const char *AccessAclName = "system.posix_acl_access";
 // Mode of a new folder, as the XDG base directory rules ask for.
 constexpr mode_t PrivateFolderMode = 0700;
-// The lock file holds nothing; others may open it to wait for the lock.
-constexpr mode_t LockFileMode = 0644;
+// The lock file holds nothing, but whoever can open it can hold the lock and stall every
+// save: it is its user's alone.
+constexpr mode_t LockFileMode = 0600;
 
 class FileDescriptor {
   public:
@@ -53,10 +64,13 @@ class FileDescriptor {
 
 // Reads until the end of the file or one byte beyond the limit, whichever comes first. The
 // size the file claims is only a hint: it may grow while being read, and some files claim none.
+// The buffer has room beyond the file's size for what a save adds, so that the save edits it
+// in place instead of moving it to a buffer twice its size.
 std::optional<std::string> readUpTo(int fd, std::size_t limit, std::size_t sizeHint) {
     const std::size_t wanted = limit + 1;
     std::string bytes;
-    bytes.reserve(std::min(sizeHint + 1, wanted));
+    const std::size_t expected = std::min(sizeHint, limit) + 1;
+    bytes.reserve(expected + 4096 + expected / 64);
     std::array<char, 64 * 1024> chunk;
     while (bytes.size() < wanted) {
         const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), wanted - bytes.size()));
@@ -101,8 +115,8 @@ bool syncFolder(const fs::path &folder) {
     return fd.get() >= 0 && (::fsync(fd.get()) == 0 || errno == EINVAL);
 }
 
-// Temporary files are named ".<target>.tmp-<pid>-..." so that the next save can tell those of
-// dead processes.
+// Temporary files are named ".<target>.tmp-<pid>-<seed>-<counter>-<attempt>" so that the next
+// save can tell those of dead processes.
 std::string temporaryPrefix(const fs::path &target) {
     return "." + target.filename().string() + ".tmp-";
 }
@@ -116,29 +130,114 @@ fs::path temporarySibling(const fs::path &target, int attempt) {
             "-" + std::to_string(counter++) + "-" + std::to_string(attempt));
 }
 
-// Removes the temporary files that saves killed half way left beside the target: those whose
-// process no longer runs. Called under the save lock, so no live save of this file is
-// writing one of them.
-void removeStaleTemporaries(const fs::path &target) {
+// The process that made a temporary file, when the name is exactly one that temporarySibling
+// gives: the prefix, then four numbers joined by "-".
+std::optional<pid_t> makerOfTemporary(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    name.remove_prefix(prefix.size());
+    std::array<unsigned long, 4> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const char *const end = name.data() + name.size();
+        const auto [next, error] = std::from_chars(name.data(), end, numbers[i]);
+        if (error != std::errc() || next == name.data() ||
+            (i + 1 < numbers.size() ? next == end || *next != '-' : next != end))
+            return std::nullopt;
+        name.remove_prefix(std::size_t(next - name.data()) + (next == end ? 0 : 1));
+    }
+    if (numbers[0] == 0 || numbers[0] > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return pid_t(numbers[0]);
+}
+
+// The file-system user and group of this thread: the owner and group of what it creates. An
+// id that cannot be set leaves them as they are and returns them.
+uid_t fileSystemUser() { return uid_t(::setfsuid(uid_t(-1))); }
+gid_t fileSystemGroup() { return gid_t(::setfsgid(gid_t(-1))); }
+
+// Removes the temporary files that saves killed half way left beside the target, and nothing
+// else: a regular file of exactly such a name, not linked elsewhere, owned by this save's user
+// or by the target's owner (whom a save makes the owner of its new file), whose process no
+// longer runs. Called under the save lock, so no live save of this file is writing one of
+// them.
+void removeStaleTemporaries(const fs::path &target, const std::optional<FileAttributes> &kept) {
     const std::string prefix = temporaryPrefix(target);
+    const uid_t user = fileSystemUser();
     std::error_code error;
     for (fs::directory_iterator it(folderOf(target), error), end; !error && it != end;
          it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (!name.starts_with(prefix))
+        const std::optional<pid_t> maker = makerOfTemporary(it->path().filename().string(), prefix);
+        struct stat info {};
+        if (!maker || ::lstat(it->path().c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_nlink != 1 || (info.st_uid != user && !(kept && info.st_uid == kept->owner)))
             continue;
-        const std::size_t digits = name.find_first_not_of("0123456789", prefix.size());
-        if (digits == prefix.size() || digits == std::string::npos || name[digits] != '-' ||
-            digits - prefix.size() > 9)
-            continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(name.substr(prefix.size())));
-        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+        if (::kill(*maker, 0) != 0 && errno == ESRCH)
             ::unlink(it->path().c_str());
     }
 }
 
-// Gives a new file the owner, group and mode it must have, then its content, flushed to the
-// disk. It was created readable by its creator alone, so nobody else saw it before.
+// The extended attributes of an open file; nothing when they cannot be listed or read. A file
+// system without them has none.
+std::optional<std::vector<ExtendedAttribute>> extendedAttributesOf(int fd) {
+    std::string names;
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0)
+            return errno == ENOTSUP ? std::make_optional<std::vector<ExtendedAttribute>>()
+                                    : std::nullopt;
+        names.resize(std::size_t(size));
+        const ssize_t got = ::flistxattr(fd, names.data(), names.size());
+        if (got >= 0) {
+            names.resize(std::size_t(got));
+            break;
+        }
+        if (errno != ERANGE)
+            return std::nullopt;
+    }
+    std::vector<ExtendedAttribute> attributes;
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        ExtendedAttribute attribute{names.c_str() + at, {}};
+        for (;;) {
+            const ssize_t size = ::fgetxattr(fd, attribute.name.c_str(), nullptr, 0);
+            if (size < 0 && errno == ENODATA)
+                break; // removed meanwhile
+            if (size < 0)
+                return std::nullopt;
+            attribute.value.resize(std::size_t(size));
+            const ssize_t got = ::fgetxattr(fd, attribute.name.c_str(), attribute.value.data(),
+                                            attribute.value.size());
+            if (got >= 0) {
+                attribute.value.resize(std::size_t(got));
+                attributes.push_back(std::move(attribute));
+                break;
+            }
+            if (errno != ERANGE)
+                return std::nullopt;
+        }
+    }
+    return attributes;
+}
+
+// Gives a new file the kept extended attributes. The ACL must take, since without it the
+// mode's group bits (the ACL's mask) would open the file to its whole group; one that the
+// folder's default ACL gave the new file goes when the old file had none. The others are
+// kept where the file system and this user's rights allow.
+bool copyExtendedAttributes(int fd, const std::vector<ExtendedAttribute> &attributes) {
+    bool acl = false;
+    for (const ExtendedAttribute &attribute : attributes) {
+        const bool isAcl = attribute.name == AccessAclName;
+        acl = acl || isAcl;
+        if (::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(), attribute.value.size(),
+                        0) != 0 &&
+            isAcl)
+            return false;
+    }
+    return acl || ::fremovexattr(fd, AccessAclName) == 0 || errno == ENODATA || errno == ENOTSUP;
+}
+
+// Gives a new file the owner, group, extended attributes and mode it must have, then its
+// content, flushed to the disk. It was created readable by its creator alone, so nobody else
+// saw it before.
 bool fill(int fd, std::string_view bytes, const std::optional<FileAttributes> &kept) {
     if (kept) {
         struct stat info {};
@@ -146,6 +245,8 @@ bool fill(int fd, std::string_view bytes, const std::optional<FileAttributes> &k
             return false;
         if ((info.st_uid != kept->owner || info.st_gid != kept->group) &&
             ::fchown(fd, kept->owner, kept->group) != 0)
+            return false;
+        if (!kept->extended || !copyExtendedAttributes(fd, *kept->extended))
             return false;
     }
     const mode_t mode = kept ? kept->mode : PrivateFileMode;
@@ -220,7 +321,156 @@ fs::path lockFileOf(const fs::path &target) {
     return folderOf(target) / (target.filename().string() + ".lock");
 }
 
+// Opens the lock file, made on first use, or -1. Only a regular file will do: opened without
+// blocking and without following a link, so that a pipe or a link in its place cannot hang the
+// save or send it elsewhere. An existing lock file is used as it is; flock needs no write
+// permission.
+int openLockFile(const fs::path &path) {
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY,
+               LockFileMode);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The path, then the path each link leads to, up to the file a write goes to. Followed by
+// hand: a link whose target does not exist yet still names the file to create, and a
+// relative target counts from the link's own folder. A loop of links ends on a link, which
+// the write then refuses.
+std::vector<fs::path> linkChain(const fs::path &path) {
+    std::vector<fs::path> chain{path};
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        const fs::path &current = chain.back();
+        if (!fs::is_symlink(fs::symlink_status(current, error)))
+            break;
+        const fs::path link = fs::read_symlink(current, error);
+        if (error)
+            break;
+        chain.push_back(link.is_absolute() ? link : folderOf(current) / link);
+    }
+    return chain;
+}
+
+// The owner, and the group, of a part of a path.
+struct Owner {
+    uid_t user = 0;
+    gid_t group = 0;
+};
+
+// The first owner other than root of the parts of the folder's path, from the top, each taken
+// as it is (lstat: a link counts with its own owner); nothing when all are root's up to the
+// first part that does not exist.
+std::optional<Owner> firstOtherOwner(const fs::path &folder) {
+    fs::path prefix;
+    for (const fs::path &part : folder) {
+        prefix /= part;
+        struct stat info {};
+        if (::lstat(prefix.c_str(), &info) != 0)
+            return std::nullopt;
+        if (info.st_uid != 0)
+            return Owner{info.st_uid, info.st_gid};
+    }
+    return std::nullopt;
+}
+
+// The user a save belongs to: the first owner other than root on the way to the file, along
+// the folders of each path of the link chain, both as written and with their links resolved.
+std::optional<Owner> saveOwner(const fs::path &file) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(file, error);
+    if (error)
+        return std::nullopt;
+    for (const fs::path &path : linkChain(absolute)) {
+        const fs::path folder = folderOf(path);
+        if (const std::optional<Owner> owner = firstOtherOwner(folder))
+            return owner;
+        const fs::path real = fs::weakly_canonical(folder, error);
+        if (const std::optional<Owner> owner = error ? std::nullopt : firstOtherOwner(real))
+            return owner;
+    }
+    return std::nullopt;
+}
+
+// The user's primary group and supplementary groups from the user database; a user it does
+// not know gets the group of what the user owns and no others.
+std::pair<gid_t, std::vector<gid_t>> groupsOf(const Owner &owner) {
+    passwd entry{};
+    passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(owner.user, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return {owner.group, {}};
+    std::vector<gid_t> groups(64);
+    for (int count = int(groups.size());;) {
+        if (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) >= 0) {
+            groups.resize(std::size_t(count));
+            return {entry.pw_gid, groups};
+        }
+        if (std::size_t(count) <= groups.size())
+            return {entry.pw_gid, {entry.pw_gid}};
+        groups.resize(std::size_t(count));
+    }
+}
+
+// Sets the supplementary groups of this thread alone.
+bool setThreadGroups(const std::vector<gid_t> &groups) {
+#ifdef SYS_setgroups32
+    constexpr long SetGroups = SYS_setgroups32;
+#else
+    constexpr long SetGroups = SYS_setgroups;
+#endif
+    return ::syscall(SetGroups, groups.size(), groups.data()) == 0;
+}
+
+std::vector<gid_t> threadGroups() {
+    std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+    const int count = ::getgroups(int(groups.size()), groups.data());
+    groups.resize(std::size_t(std::max(count, 0)));
+    return groups;
+}
+
 } // namespace
+
+SaveIdentity::SaveIdentity(const fs::path &file) {
+    if (::geteuid() != 0)
+        return;
+    const std::optional<Owner> owner = saveOwner(file);
+    if (!owner)
+        return;
+    const auto [group, groups] = groupsOf(*owner);
+    savedUser_ = fileSystemUser();
+    savedGroup_ = fileSystemGroup();
+    savedGroups_ = threadGroups();
+    switched_ = true;
+    ok_ = setThreadGroups(groups);
+    if (ok_) {
+        ::setfsgid(group);
+        ::setfsuid(owner->user);
+        ok_ = fileSystemUser() == owner->user && fileSystemGroup() == group;
+    }
+    if (!ok_)
+        restore();
+}
+
+SaveIdentity::~SaveIdentity() {
+    if (switched_)
+        restore();
+}
+
+void SaveIdentity::restore() {
+    switched_ = false;
+    ::setfsuid(savedUser_);
+    ::setfsgid(savedGroup_);
+    // Root may always take back its own identity; going on with a user's groups or ids would
+    // give every later file access of this thread the wrong rights.
+    if (fileSystemUser() != savedUser_ || fileSystemGroup() != savedGroup_ ||
+        !setThreadGroups(savedGroups_))
+        std::abort();
+}
 
 RawFile ReadRawFile(const fs::path &path, std::size_t maxBytes) {
     RawFile raw;
@@ -241,7 +491,8 @@ RawFile ReadRawFile(const fs::path &path, std::size_t maxBytes) {
     if (!raw.complete)
         bytes->resize(wholeLinesWithin(*bytes, maxBytes));
     raw.bytes = std::move(*bytes);
-    raw.attributes = {info.st_mode & 07777, info.st_uid, info.st_gid};
+    raw.attributes = {info.st_mode & 07777, info.st_uid, info.st_gid,
+                      extendedAttributesOf(fd.get())};
     raw.status = ReadStatus::Ok;
     return raw;
 }
@@ -264,34 +515,16 @@ bool CreateFolders(const fs::path &folder) {
 
 bool ReplaceFile(const fs::path &target, std::string_view bytes,
                  const std::optional<FileAttributes> &kept) {
-    removeStaleTemporaries(target);
+    removeStaleTemporaries(target, kept);
     if (const std::optional<bool> done = replaceThroughUnnamedFile(target, bytes, kept))
         return *done;
     return replaceThroughNamedFile(target, bytes, kept);
 }
 
-fs::path WriteTarget(const fs::path &path) {
-    // Followed by hand: a link whose target does not exist yet still names the file to
-    // create, and a relative target counts from the link's own folder. A loop of links ends
-    // on a link, which the write then refuses.
-    fs::path current = path;
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(current, error)))
-            return current;
-        const fs::path link = fs::read_symlink(current, error);
-        if (error)
-            return current;
-        current = link.is_absolute() ? link : folderOf(current) / link;
-    }
-    return current;
-}
+fs::path WriteTarget(const fs::path &path) { return linkChain(path).back(); }
 
 SaveLock::SaveLock(const fs::path &target, std::chrono::milliseconds wait)
-    // flock needs no write permission: the lock file stays usable when another user of the
-    // folder (root, say) made it.
-    : fd_(::open(lockFileOf(target).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
-                 LockFileMode)) {
+    : fd_(openLockFile(lockFileOf(target))) {
     if (fd_ < 0)
         return;
     // Asked for every millisecond: the gap between two saves of a program that saves again

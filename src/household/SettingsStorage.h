@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -19,11 +20,19 @@ namespace dorun {
 
 enum class ReadStatus { Ok, Missing, Failed };
 
+struct ExtendedAttribute {
+    std::string name;
+    std::string value;
+};
+
 // What a replacement keeps of the file it replaces.
 struct FileAttributes {
     mode_t mode = 0; // permission bits
     uid_t owner = 0;
     gid_t group = 0;
+    // The file's extended attributes, its POSIX ACL (system.posix_acl_access) among them;
+    // nothing when they could not be read.
+    std::optional<std::vector<ExtendedAttribute>> extended = std::vector<ExtendedAttribute>();
 };
 
 struct RawFile {
@@ -48,16 +57,50 @@ bool CreateFolders(const std::filesystem::path &folder);
 // Replaces the target with a complete new file, flushed to the disk before it takes the
 // target's name, and flushes the folder. The new file has the kept attributes, or mode 0600
 // for a new file (it holds names and birth dates); it is never readable by more users than
-// that, not even while it is written. Temporary files that crashed saves left beside the
-// target are removed. Returns false when any step fails: the old file is then untouched and
-// nothing is left beside it, except when only the last step, flushing the folder, fails: the
-// new file is then in place but might not survive a power loss.
+// that, not even while it is written. The kept POSIX ACL is the new file's before its first
+// byte (a file without one gets none, even in a folder whose default ACL would give it one);
+// a save that cannot set it fails rather than open the file to the group the ACL's mask
+// stands for. Other extended attributes are kept where the file system allows them. Temporary files
+// that crashed saves left beside the target are removed. Returns false when any step fails: the old
+// file is then untouched and nothing is left beside it, except when only the last step, flushing
+// the folder, fails: the new file is then in place but might not survive a power loss.
 bool ReplaceFile(const std::filesystem::path &target, std::string_view bytes,
                  const std::optional<FileAttributes> &kept);
 
 // The file a write goes to: a settings file kept as a link (say, into a folder of dot files)
 // stays a link, and the file it points to is replaced, or created when it does not exist yet.
 std::filesystem::path WriteTarget(const std::filesystem::path &path);
+
+// While it lives, this thread reaches files with the file-system identity of the user a save
+// belongs to, when the process runs as root (say, through sudo with the user's HOME) and that
+// user is another one: the save then reaches nothing that user could not, and what it creates
+// belongs to that user. The user is the first owner other than root met on the way to the
+// file, from the top, along the folders of the path and of every link on the way to the file,
+// both as written (a link counts with its own owner, so a link the user planted counts as the
+// user's) and with their links resolved; a walk ends where the path does not exist yet.
+// Without such an owner the save is root's, as before. The user's identity is the user's id,
+// primary group and supplementary groups, set for this thread alone (the kernel keeps them per
+// thread; the C library's setgroups would change them for every thread of the program), and
+// restored at the end, also when the save throws.
+class SaveIdentity {
+  public:
+    explicit SaveIdentity(const std::filesystem::path &file);
+    ~SaveIdentity();
+    SaveIdentity(const SaveIdentity &) = delete;
+    SaveIdentity &operator=(const SaveIdentity &) = delete;
+    // False when the user's identity was needed but could not be taken on: the save must not
+    // go on as root then.
+    bool Ok() const { return ok_; }
+
+  private:
+    void restore();
+
+    bool ok_ = true;
+    bool switched_ = false;
+    uid_t savedUser_ = 0;
+    gid_t savedGroup_ = 0;
+    std::vector<gid_t> savedGroups_;
+};
 
 // An advisory lock (flock) on a lock file beside the target (its name with ".lock" added), held for
 // one read-modify-write so that two programs saving at the same moment cannot mix their saves or

@@ -112,6 +112,8 @@ const char *nextOf(char c, const char *from, const char *end, const char *&cache
 
 } // namespace
 
+bool IsUtf8(std::string_view bytes) { return isValidUtf8(bytes); }
+
 std::string ToUtf8(std::string_view bytes) {
     if (isValidUtf8(bytes))
         return std::string(bytes);

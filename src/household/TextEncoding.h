@@ -14,4 +14,7 @@ namespace dorun {
 // cannot garble the names on the other lines.
 std::string ToUtf8(std::string_view bytes);
 
+// Whether the bytes are valid UTF-8 as they are, so that ToUtf8 would give them unchanged.
+bool IsUtf8(std::string_view bytes);
+
 } // namespace dorun

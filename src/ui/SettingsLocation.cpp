@@ -6,21 +6,44 @@
 #include "household/SettingsFileName.h"
 
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+
+#include <vector>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace dorun::ui {
 
 namespace {
+
 std::filesystem::path settingsFile;
+
+// The home folder: $HOME when it is an absolute path, otherwise the one the user database
+// gives for this user, as GLib does; Qt would take an empty HOME as "/" and a relative one as
+// relative to the current folder.
+QString homeFolder() {
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty() && QDir::isAbsolutePath(home))
+        return home;
+    passwd entry{};
+    passwd *found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+        QDir::isAbsolutePath(QFile::decodeName(entry.pw_dir)))
+        return QFile::decodeName(entry.pw_dir);
+    return QDir::homePath();
+}
+
 } // namespace
 
 std::filesystem::path UserSettingsFile() {
-    QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    // The XDG rule ignores a relative XDG_CONFIG_HOME, which Qt 6.4 still hands on.
-    if (QDir::isRelativePath(config)) {
-        config = QDir::homePath() + QStringLiteral("/.config");
-    }
-    return std::filesystem::path(config.toStdString()) / "dorun" / SettingsFileName;
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    // The XDG rule ignores an empty or relative XDG_CONFIG_HOME.
+    if (config.isEmpty() || QDir::isRelativePath(config))
+        config = homeFolder() + QStringLiteral("/.config");
+    return std::filesystem::path(QFile::encodeName(config).toStdString()) / "dorun" /
+           SettingsFileName;
 }
 
 void SetSettingsFile(std::filesystem::path file) { settingsFile = std::move(file); }

@@ -8,7 +8,8 @@
 namespace dorun::ui {
 
 // The settings file of the user: DORUN.INI in the folder dorun of the XDG configuration
-// folder, $XDG_CONFIG_HOME/dorun/DORUN.INI, by default ~/.config/dorun/DORUN.INI.
+// folder, $XDG_CONFIG_HOME/dorun/DORUN.INI, by default ~/.config/dorun/DORUN.INI. Without an
+// absolute HOME the home folder is the user database's.
 std::filesystem::path UserSettingsFile();
 
 // The settings file the program reads and writes: set once at start-up; tests give a

@@ -6,14 +6,13 @@
     day-number day-of-week dd.mm.yyyy read-back-day-number
 
 The day number counts from 30 December 1899; the day of the week runs 1 = Sunday to
-7 = Saturday. The last column is the day that the "dd.mm.yyyy" text reads back as while the
-current year is CURRENT_YEAR: a year below 100 stands for that year in the current century.
+7 = Saturday. The last column is the day that the "dd.mm.yyyy" text reads back as: the same
+day, also in the years below 100, whose four digits are meant as written.
 """
 
 import sys
 from datetime import date
 
-CURRENT_YEAR = 2024
 EPOCH = date(1899, 12, 30).toordinal()
 
 
@@ -24,10 +23,7 @@ def month_lines(year, month):
     else:
         following = date(year, month + 1, 1).toordinal()
     number = first.toordinal() - EPOCH
-    if year < 100:
-        read_back = date(year + CURRENT_YEAR // 100 * 100, month, 1).toordinal() - EPOCH
-    else:
-        read_back = number
+    read_back = number
     weekday = first.isoweekday() % 7  # 0 = Sunday
     lines = []
     for day in range(1, following - first.toordinal() + 1):

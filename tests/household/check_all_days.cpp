@@ -22,7 +22,8 @@ using namespace dorun;
 
 namespace {
 
-// The current year that all_days.py assumes for two-digit years.
+// The current year while the table is checked: a "dd.mm.yyyy" text reads back as itself
+// whatever it is, also in the years below 100.
 constexpr int TableCurrentYear = 2024;
 constexpr long ExpectedDays = 3652059;
 constexpr int MaxReported = 10;

@@ -204,8 +204,15 @@ class TestDateModel : public QObject {
         good("two-digit year, last century", "05.03.24", 1999, 8831);
         good("year 0", "1.1.0", 2024, 36526);
         good("year 1 is 2001", "1.1.1", 2024, 36892);
+        good("year 05 is 2005", "1.1.05", 2024, 38353);
+        good("year 00 is 2000", "1.1.00", 2024, 36526);
         good("year 100 stays", "1.1.100", 2024, -657434);
-        good("year 0001 is 2001", "1.1.0001", 2024, 36892);
+        // Three or four digits are meant as written, as the date fields and the file give them.
+        good("year 0001 stays", "1.1.0001", 2024, MinDateTime);
+        good("year 050 stays", "15.06.050", 2024, EncodeDate(50, 6, 15));
+        good("year 0050 stays", "15.06.0050", 2024, EncodeDate(50, 6, 15));
+        good("year 0099 stays", "31.12.0099", 2024, EncodeDate(99, 12, 31));
+        good("year 0099, last century", "31.12.0099", 1999, EncodeDate(99, 12, 31));
         good("year 0100", "1.1.0100", 2024, -657434);
         good("last day", "31.12.9999", 2024, 2958465);
         bad("trailing separator without year", "05.03.");
@@ -270,6 +277,8 @@ class TestDateModel : public QObject {
             << QByteArray("m/d/yy") << QByteArray("03.05.2024") << QByteArray("03.05");
         QTest::newRow("year first")
             << QByteArray("yyyy-mm-dd") << QByteArray("2024.03.05") << QByteArray("03.05");
+        QTest::newRow("year first, two digits")
+            << QByteArray("yyyy-mm-dd") << QByteArray("24.03.0005") << QByteArray("03.05");
     }
     void strToDateFieldOrder() {
         QFETCH(QByteArray, format);

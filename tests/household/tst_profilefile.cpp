@@ -35,6 +35,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace dorun;
@@ -211,6 +212,63 @@ int saveInChildWithoutUnnamedFiles(const fs::path &folder, const std::function<v
     return WIFEXITED(status) ? WEXITSTATUS(status) : OtherError;
 }
 
+// Gives this process the supplementary groups for the lifetime of the object.
+class SupplementaryGroups {
+  public:
+    explicit SupplementaryGroups(const std::vector<gid_t> &groups)
+        : saved_(std::size_t(getgroups(0, nullptr))) {
+        saved_.resize(std::size_t(getgroups(int(saved_.size()), saved_.data())));
+        setgroups(groups.size(), groups.data());
+    }
+    ~SupplementaryGroups() { setgroups(saved_.size(), saved_.data()); }
+    SupplementaryGroups(const SupplementaryGroups &) = delete;
+    SupplementaryGroups &operator=(const SupplementaryGroups &) = delete;
+
+  private:
+    std::vector<gid_t> saved_;
+};
+
+// Makes the folders of the path below `from`, each belonging to NobodyId and open to it alone.
+void makeFoldersOfNobody(const fs::path &from, const fs::path &below) {
+    fs::path folder = from;
+    for (const fs::path &part : below) {
+        folder /= part;
+        fs::create_directory(folder);
+        QVERIFY(chown(folder.c_str(), NobodyId, NobodyId) == 0);
+        fs::permissions(folder, fs::perms(0700));
+    }
+}
+
+struct OwnerAndMode {
+    uid_t user;
+    gid_t group;
+    mode_t mode;
+    bool operator==(const OwnerAndMode &) const = default;
+};
+
+OwnerAndMode ownerAndMode(const fs::path &path) {
+    struct stat info {};
+    lstat(path.c_str(), &info);
+    return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+// What a command prints, and whether it ended with 0.
+std::pair<std::string, bool> commandOutput(const std::string &command) {
+    FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return {"", false};
+    std::string output;
+    std::array<char, 4096> chunk;
+    while (const std::size_t got = fread(chunk.data(), 1, chunk.size(), pipe))
+        output.append(chunk.data(), got);
+    return {output, pclose(pipe) == 0};
+}
+
+// The ACL of a file as getfacl gives it, without the header that names the file.
+std::string aclOf(const fs::path &path) {
+    return commandOutput("getfacl -c -p -- '" + path.string() + "'").first;
+}
+
 ino_t inodeOf(const fs::path &path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
@@ -231,6 +289,7 @@ class TestProfileFile : public QObject {
     void init() {
         for (const auto &entry : fs::directory_iterator(folder()))
             fs::remove_all(entry.path());
+        removexattr(folder().c_str(), "system.posix_acl_default");
     }
 
     void readString_data() {
@@ -619,6 +678,136 @@ class TestProfileFile : public QObject {
         QCOMPARE(qbytes(readFile(ini())), QByteArray("[Namen]\nName1=B\n"));
     }
 
+    // Root saving with a user's settings path (sudo with the user's HOME) saves as that user:
+    // a link the user planted at a file of root's ends in the write error, with nothing
+    // written anywhere, even where root's own groups would let the user's file-system id in
+    // (a file of group root, writable by its group). The same holds where root's own link
+    // leads into the user's folder.
+    void rootSavesThroughAUsersLinkAsTheUser_data() {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("usersLink"); // planted by the user, to root's file
+        QTest::addColumn<QString>("rootsLink"); // made by root, to the user's link
+        QTest::newRow("in the user's settings folder") << "home/.config/dorun/DORUN.INI"
+                                                       << "home/.config/dorun/DORUN.INI"
+                                                       << "";
+        QTest::newRow("root's link into the user's folder") << "rootcfg/DORUN.INI"
+                                                            << "home/dotfiles/dorun.ini"
+                                                            << "rootcfg/DORUN.INI";
+    }
+    void rootSavesThroughAUsersLinkAsTheUser() {
+        QFETCH(QString, saved);
+        QFETCH(QString, usersLink);
+        QFETCH(QString, rootsLink);
+        if (geteuid() != 0)
+            QSKIP("needs root to save in another user's folder");
+        fs::permissions(folder(), fs::perms(0755));
+        const fs::path link = folder() / usersLink.toStdString();
+        makeFoldersOfNobody(folder(), fs::path(usersLink.toStdString()).parent_path());
+        const fs::path rootsFolder = folder() / "root";
+        fs::create_directory(rootsFolder);
+        fs::permissions(rootsFolder, fs::perms(0770));
+        const fs::path rootsFile = rootsFolder / "root.ini";
+        const std::string rootsText = "; root\n[Namen]\nName1=Root\n";
+        writeFile(rootsFile, rootsText);
+        fs::permissions(rootsFile, fs::perms(0660));
+        fs::create_symlink(rootsFile, link);
+        QCOMPARE(lchown(link.c_str(), NobodyId, NobodyId), 0);
+        if (!rootsLink.isEmpty()) {
+            fs::create_directories((folder() / rootsLink.toStdString()).parent_path());
+            fs::create_symlink(link, folder() / rootsLink.toStdString());
+        }
+        const fs::path path = folder() / saved.toStdString();
+        QByteArray error;
+        {
+            const SupplementaryGroups rootsGroups({0});
+            error = errorOf<EWriteError>(
+                [&] { ProfileFile(path).WriteString("Namen", "Name1", "Eingeschleust"); });
+        }
+        fs::permissions(folder(), fs::perms(0700));
+        QCOMPARE(error, QByteArray(WriteRefused));
+        QCOMPARE(readFile(rootsFile), rootsText);
+        QCOMPARE(ownerAndMode(rootsFile), (OwnerAndMode{0, 0, 0660}));
+        QCOMPARE(folderListing(rootsFolder), std::set<std::string>{"root.ini"});
+        QVERIFY(!fs::exists(rootsFolder / "root.ini.lock"));
+        for (const fs::path &made : {link, path}) {
+            QVERIFY(fs::is_symlink(made));
+            QCOMPARE(folderListing(made.parent_path()),
+                     std::set<std::string>{made.filename().string()});
+        }
+    }
+
+    // Root's save in a user's home without a settings folder yet makes the folders, the file
+    // and its lock file as the user's own, and saves there again.
+    void rootSavesInAUsersHomeAsTheUser() {
+        if (geteuid() != 0)
+            QSKIP("needs root to save in another user's folder");
+        fs::permissions(folder(), fs::perms(0755));
+        makeFoldersOfNobody(folder(), "home");
+        const fs::path config = folder() / "home/.config";
+        const fs::path path = config / "dorun/DORUN.INI";
+        ProfileFile(path).WriteString("Namen", "Name1", "Anna");
+        ProfileFile(path).WriteString("Namen", "Name2", "Bernd");
+        fs::permissions(folder(), fs::perms(0700));
+        QCOMPARE(qbytes(readFile(path)), QByteArray("[Namen]\nName1=Anna\nName2=Bernd\n"));
+        const gid_t nogroup = NobodyId;
+        QCOMPARE(ownerAndMode(config), (OwnerAndMode{NobodyId, nogroup, 0700}));
+        QCOMPARE(ownerAndMode(config / "dorun"), (OwnerAndMode{NobodyId, nogroup, 0700}));
+        QCOMPARE(ownerAndMode(path), (OwnerAndMode{NobodyId, nogroup, 0600}));
+        QCOMPARE(ownerAndMode(config / "dorun/DORUN.INI.lock"),
+                 (OwnerAndMode{NobodyId, nogroup, 0600}));
+    }
+
+    // A save keeps the file's ACL and gives it to the new file before its first byte: the
+    // group never gets the rights the ACL's mask stands for. A file without an ACL gets none,
+    // also in a folder whose default ACL would give a new file one. Other extended attributes
+    // stay too.
+    void writeKeepsTheAcl_data() {
+        QTest::addColumn<QString>("fileAcl");   // for setfacl -m
+        QTest::addColumn<QString>("folderAcl"); // for setfacl -d -m
+        QTest::newRow("ACL of the file, group without rights") << "u:nobody:r,g::-,m::r"
+                                                               << "";
+        QTest::newRow("no ACL, the folder's default ACL for another user") << ""
+                                                                           << "u:nobody:rw";
+    }
+    void writeKeepsTheAcl() {
+        QFETCH(QString, fileAcl);
+        QFETCH(QString, folderAcl);
+        const std::string old = "; alt\n[Namen]\nName1=Anna\n";
+        writeFile(ini(), old);
+        fs::permissions(ini(), fs::perms(0640));
+        const auto setAcl = [](const std::string &options, const QString &acl,
+                               const fs::path &path) {
+            return commandOutput("setfacl " + options + " " + acl.toStdString() + " -- '" +
+                                 path.string() + "'");
+        };
+        const auto [error, set] =
+            fileAcl.isEmpty() ? setAcl("-d -m", folderAcl, folder()) : setAcl("-m", fileAcl, ini());
+        if (!set && error.find("Operation not supported") != std::string::npos)
+            QSKIP(qPrintable("the test folder's file system holds no ACL: " +
+                             QString::fromStdString(error)));
+        QVERIFY2(set, error.c_str());
+        const bool userAttribute = setxattr(ini().c_str(), "user.dorun", "wert", 4, 0) == 0;
+        const std::string acl = aclOf(ini());
+        QVERIFY2(fileAcl.isEmpty() == (acl.find("user:nobody:") == std::string::npos), acl.c_str());
+
+        const auto save = [&] { ProfileFile(ini()).WriteString("Namen", "Name1", "Bernd"); };
+        QCOMPARE(saveInChildWithoutUnnamedFiles(folder(), save, KillAt::FirstWrite), int(Killed));
+        std::vector<std::string> left;
+        for (const std::string &name : folderListing(folder()))
+            if (name.starts_with(".DORUN.INI.tmp-"))
+                left.push_back(name);
+        QCOMPARE(left.size(), std::size_t(1));
+        QCOMPARE(qbytes(aclOf(folder() / left[0])), qbytes(acl));
+        save();
+        QCOMPARE(qbytes(aclOf(ini())), qbytes(acl));
+        QCOMPARE(qbytes(readFile(ini())), QByteArray("; alt\n[Namen]\nName1=Bernd\n"));
+        if (userAttribute) {
+            std::array<char, 16> value{};
+            QCOMPARE(getxattr(ini().c_str(), "user.dorun", value.data(), value.size()), ssize_t(4));
+            QCOMPARE(QByteArray(value.data()), QByteArray("wert"));
+        }
+    }
+
     // A link stays a link; the file it names is written, also when it does not exist yet. A
     // relative link counts from its own folder.
     void writeThroughLink_data() {
@@ -681,6 +870,7 @@ class TestProfileFile : public QObject {
         QTest::newRow("read-only folder") << "read-only";
         QTest::newRow("unreadable file") << "unreadable";
         QTest::newRow("another user's file in a folder open to all") << "other-owner";
+        QTest::newRow("pipe in place of the lock file") << "lock-pipe";
     }
     void writeRefused() {
         QFETCH(QString, kind);
@@ -703,6 +893,9 @@ class TestProfileFile : public QObject {
             path = "/proc/dorun-test/DORUN.INI";
         } else if (kind == "link-loop") {
             fs::create_symlink("DORUN.INI", path);
+        } else if (kind == "lock-pipe") {
+            writeFile(path, old);
+            QCOMPARE(mkfifo((folder() / "DORUN.INI.lock").c_str(), 0600), 0);
         } else {
             writeFile(path, old);
         }
@@ -796,23 +989,53 @@ class TestProfileFile : public QObject {
     }
 
     // A crash half way through a save may leave a temporary file; the next save removes those
-    // of processes that no longer run, and only those.
+    // of processes that no longer run, and nothing else: not a file of the user's own that
+    // merely looks like one, a link, or a file of another user.
     void staleTemporariesRemoved() {
         writeFile(ini(), "[Namen]\nName1=A\n");
-        const std::string dead = std::to_string(endedProcess());
-        const std::set<std::string> kept = {
+        const std::string pid = std::to_string(endedProcess());
+        const std::string dead = ".DORUN.INI.tmp-" + pid;
+        std::set<std::string> kept = {
             "DORUN.INI",
-            ".DORUN.INI.tmp-1-7-0-0",             // of a process that runs
-            ".ANDERE.INI.tmp-" + dead + "-7-0-0", // of another file
-            ".DORUN.INI.tmp-x-7-0-0",             // not a name a save makes
+            ".DORUN.INI.tmp-1-7-0-0",            // of a process that runs
+            ".ANDERE.INI.tmp-" + pid + "-7-0-0", // of another file
+            ".DORUN.INI.tmp-x-7-0-0",            // not a name a save makes
+            dead + "-Sicherung",                 // the user's own
+            dead + "-7-0-0-alt",                 // one part too many
+            dead + "-7-0",                       // one part too few
         };
         for (const std::string &name : kept)
             if (name != "DORUN.INI")
                 writeFile(folder() / name, "alt");
-        writeFile(folder() / (".DORUN.INI.tmp-" + dead + "-7-0-0"), "[Namen]\nName1=A\n");
-        writeFile(folder() / (".DORUN.INI.tmp-" + dead + "-7-1-3"), "[Namen]\n");
+        fs::create_symlink("DORUN.INI", folder() / (dead + "-7-2-0"));
+        kept.insert(dead + "-7-2-0");
+        if (geteuid() == 0) {
+            writeFile(folder() / (dead + "-7-3-0"), "alt");
+            QCOMPARE(chown((folder() / (dead + "-7-3-0")).c_str(), NobodyId, NobodyId), 0);
+            kept.insert(dead + "-7-3-0");
+        }
+        writeFile(folder() / (dead + "-7-0-0"), "[Namen]\nName1=A\n");
+        writeFile(folder() / (dead + "-7-1-3"), "[Namen]\n");
         ProfileFile(ini()).WriteString("Namen", "Name1", "B");
         QCOMPARE(folderListing(folder()), kept);
+        QCOMPARE(qbytes(readFile(ini())), QByteArray("[Namen]\nName1=B\n"));
+    }
+
+    // Whoever can open the lock file can hold the lock and stall every save: it is made
+    // readable by its user alone, whatever the umask; one that is there already stays as it is.
+    void lockFileIsPrivate() {
+        const mode_t mask = umask(0);
+        fs::permissions(folder(), fs::perms(0755));
+        ProfileFile(ini()).WriteString("Namen", "Name1", "A");
+        umask(mask);
+        const fs::path lock = folder() / "DORUN.INI.lock";
+        QCOMPARE(fs::status(lock).permissions(), fs::perms(0600));
+        fs::permissions(lock, fs::perms(0644));
+        const ino_t inode = inodeOf(lock);
+        ProfileFile(ini()).WriteString("Namen", "Name1", "B");
+        QCOMPARE(fs::status(lock).permissions(), fs::perms(0644));
+        QCOMPARE(inodeOf(lock), inode);
+        fs::permissions(folder(), fs::perms(0700));
     }
 
     // Where the file system has no O_TMPFILE, a save writes a named temporary file beside the

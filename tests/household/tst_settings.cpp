@@ -69,6 +69,16 @@ void compareRecords(const THaushalt &actual, const THaushalt &expected) {
     QCOMPARE(actual.Voraus, expected.Voraus);
 }
 
+// The private writable memory of this process (data, heap and anonymous mappings), which
+// RLIMIT_DATA bounds.
+std::size_t dataSegmentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages[6] = {};
+    for (std::size_t &value : pages)
+        statm >> value;
+    return pages[5] * std::size_t(sysconf(_SC_PAGESIZE));
+}
+
 SettingsValues sampleValues() {
     SettingsValues v;
     v.names = {"Anna", "Bernd", "", "Dora"};
@@ -391,6 +401,45 @@ class TestSettings : public QObject {
               "kill, none after the next save",
               Kills, outcomes[0], outcomes[1], temporariesLeft);
         QVERIFY(outcomes[0] > 0 && outcomes[1] > 0);
+    }
+
+    // A file that something filled with 16 MiB of blank lines is read and saved whole, with
+    // memory for little more than one copy of it: the child process that does it may take
+    // 256 MiB more than the test had.
+    void hugeFileInBoundedMemory() {
+        const std::string blankLines((16 << 20) - 4096, '\n');
+        writeFile(ini(), "[Namen]\nName1=Alt\nDatum1=01.02.1960\n[Hochzeit]\nDatum=01.01.2000\n" +
+                             blankLines + "Voraus=9\n");
+        const pid_t child = fork();
+        if (child == 0) {
+            rlimit limit{};
+            getrlimit(RLIMIT_DATA, &limit);
+            limit.rlim_cur = rlim_t(dataSegmentBytes() + (256 << 20));
+            if (setrlimit(RLIMIT_DATA, &limit) != 0)
+                _exit(3);
+            try {
+                ReadHaushalt(ini(), boxes_);
+                if (Haushalt.Name1 != "Alt" || Haushalt.Voraus != 9)
+                    _exit(4);
+                WriteSettings(ini(), sampleValues());
+            } catch (const std::bad_alloc &) {
+                _exit(5);
+            } catch (...) {
+                _exit(6);
+            }
+            _exit(0);
+        }
+        int status = -1;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(readFile(ini()) ==
+                "[Namen]\nName1=Anna\nDatum1=05.03.1970\nName2=Bernd\nName3=\nName4=Dora\n"
+                "Datum2=01.02.1960\nDatum3=\"  .  .    \"\nDatum4=24.12.2000\n"
+                "[Hochzeit]\nDatum=12.06.1990\n" +
+                    blankLines +
+                    "Voraus=7\nWarnen=1\n[Fenster_2]\nLinks=100\nOben=120\n"
+                    "[Fenster_3]\nLinks=0\nOben=-20\n");
     }
 
     void windowPos_data() {

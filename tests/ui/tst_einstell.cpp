@@ -13,6 +13,8 @@
 #include "ui/Berechng.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
+#include "ui/controls/DateEdit.h"
+#include "ui/controls/MonthCalendar.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <fstream>
 #include <functional>
@@ -328,6 +331,28 @@ class TestEinstell : public QObject {
         QCOMPARE(Form1->Label1Name2->text(), QStringLiteral("Carla ist heute"));
         QVERIFY(Form1->Label1Name1->isHidden());
         QVERIFY(!Form3->isVisible());
+    }
+
+    // Dates of the years 1 to 99 keep their century on every way: read from the file, shown
+    // in the fields, picked on the drop-down calendar, saved and reloaded.
+    void yearsBelow100KeepTheirCentury() {
+        start("[Namen]\nName1=Anna\nDatum1=31.12.0099\n[Hochzeit]\nDatum=15.06.0050\n");
+        QCOMPARE(Haushalt.HochDatum, EncodeDate(50, 6, 15));
+        openSettings();
+        QCOMPARE(Form3->MaskInit3DateHoch->dateText(), QStringLiteral("15.06.0050"));
+        QTest::mouseClick(Form3->MaskInit3Date1->dropDownButton(), Qt::LeftButton);
+        QVERIFY(Form3->MaskInit3Date1->dropDown());
+        auto *calendar = Form3->MaskInit3Date1->dropDown()->calendar();
+        QCOMPARE(calendar->CalendarDate(), EncodeDate(99, 12, 31));
+        QTest::keyClick(calendar, Qt::Key_Left);
+        QTest::keyClick(calendar, Qt::Key_Return);
+        QTRY_VERIFY(!Form3->MaskInit3Date1->dropDown());
+        save();
+        QCOMPARE(errors(), QStringList());
+        QCOMPARE(value("Namen", "Datum1"), QStringLiteral("30.12.0099"));
+        QCOMPARE(value("Hochzeit", "Datum"), QStringLiteral("15.06.0050"));
+        QCOMPARE(Haushalt.Datum1, EncodeDate(99, 12, 30));
+        QCOMPARE(Haushalt.HochDatum, EncodeDate(50, 6, 15));
     }
 
     // Whatever would fail the save or the reload is found before anything is written: the

@@ -14,6 +14,7 @@
 #include "ui/SettingsLocation.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -22,6 +23,9 @@
 #include <QTest>
 
 #include <fstream>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace dorun;
 using namespace dorun::ui;
@@ -132,22 +136,41 @@ void TestProgram::start(const char *iniText) {
     CreateWindows(boxes_, file);
 }
 
+// Without an absolute HOME the home folder is the user database's, never "/" or the current
+// folder.
 void TestProgram::settingsFileLocation_data() {
     QTest::addColumn<QByteArray>("xdgConfigHome");
+    QTest::addColumn<QByteArray>("home"); // null: unset
     QTest::addColumn<QString>("expected");
-    const QString home = QDir::homePath();
-    QTest::newRow("set") << QByteArray("/srv/conf") << "/srv/conf/dorun/DORUN.INI";
-    QTest::newRow("empty") << QByteArray("") << home + "/.config/dorun/DORUN.INI";
-    QTest::newRow("relative") << QByteArray("conf") << home + "/.config/dorun/DORUN.INI";
+    const QString databaseHome = QFile::decodeName(getpwuid(getuid())->pw_dir);
+    QTest::newRow("set") << QByteArray("/srv/conf") << QByteArray("/home/u")
+                         << "/srv/conf/dorun/DORUN.INI";
+    QTest::newRow("empty") << QByteArray("") << QByteArray("/home/u")
+                           << "/home/u/.config/dorun/DORUN.INI";
+    QTest::newRow("relative") << QByteArray("conf") << QByteArray("/home/u")
+                              << "/home/u/.config/dorun/DORUN.INI";
+    QTest::newRow("HOME unset") << QByteArray("") << QByteArray()
+                                << databaseHome + "/.config/dorun/DORUN.INI";
+    QTest::newRow("HOME empty") << QByteArray("") << QByteArray("")
+                                << databaseHome + "/.config/dorun/DORUN.INI";
+    QTest::newRow("HOME relative")
+        << QByteArray("") << QByteArray("ich") << databaseHome + "/.config/dorun/DORUN.INI";
 }
 
 void TestProgram::settingsFileLocation() {
     QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QByteArray, home);
     QFETCH(QString, expected);
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedHome = qgetenv("HOME");
     qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+    if (home.isNull())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", home);
     const std::string path = UserSettingsFile().string();
-    qputenv("XDG_CONFIG_HOME", saved);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    qputenv("HOME", savedHome);
     QCOMPARE(QString::fromStdString(path), expected);
 }
 

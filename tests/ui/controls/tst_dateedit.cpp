@@ -154,6 +154,7 @@ class TestDateEdit : public QObject {
         QTest::addColumn<double>("opensOn");
         QTest::newRow("a date") << "05.03.1970" << EncodeDate(1970, 3, 5);
         QTest::newRow("blank in the day") << " 5.03.1970" << EncodeDate(1970, 3, 5);
+        QTest::newRow("year 50") << "15.06.0050" << EncodeDate(50, 6, 15);
         QTest::newRow("no such day") << "31.02.1970" << EncodeDate(2024, 3, 5);
         QTest::newRow("emptied") << "  .  .    " << EncodeDate(2024, 3, 5);
     }
