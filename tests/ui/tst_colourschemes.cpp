@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <utility>
 
 using namespace dorun::ui;
 
@@ -172,8 +174,8 @@ std::vector<TextArea> textsOf(QWidget *window) {
 }
 
 // The columns of a picture's area that hold ink, pixels standing out from the area's
-// commonest colour: from the first to the last, in device pixels; 0 for none.
-int inkWidth(const QImage &picture, QRect area) {
+// commonest colour: the first and the last, in device pixels; none when the area has none.
+std::optional<std::pair<int, int>> inkColumns(const QImage &picture, QRect area) {
     const QColor background = measure(picture, area).background;
     int first = -1;
     int last = -1;
@@ -184,7 +186,14 @@ int inkWidth(const QImage &picture, QRect area) {
                 last = x;
                 break;
             }
-    return first < 0 ? 0 : last - first + 1;
+    if (first < 0)
+        return std::nullopt;
+    return std::pair{first, last};
+}
+
+int inkWidth(const QImage &picture, QRect area) {
+    const auto ink = inkColumns(picture, area);
+    return ink ? ink->second - ink->first + 1 : 0;
 }
 
 // The ink of the text drawn whole, unclipped, at the same scale.
@@ -241,7 +250,12 @@ class TestColourSchemes : public QObject {
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
     }
 
-    // Every one-line field of the window shows its whole text, none scrolled or cut off.
+    // Where each field's text begins under the first style drawn, Fusion: the field, not
+    // the style, decides where its text lies, so it begins there under every style.
+    std::map<QString, int> textStarts;
+
+    // Every one-line field of the window shows its whole text, none cut off, and none
+    // scrolled: each left-aligned text begins where it does under Fusion.
     void checkFieldsWhole(QWidget *window) {
         const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const qreal scale = picture.devicePixelRatio();
@@ -249,13 +263,24 @@ class TestColourSchemes : public QObject {
         for (QLineEdit *field : window->findChildren<QLineEdit *>()) {
             if (!field->isVisible() || field->displayText().trimmed().isEmpty())
                 continue;
-            const int shown = inkWidth(picture, textBand(field, scale));
+            const QString what =
+                QStringLiteral("%1 \"%2\"").arg(field->objectName(), field->displayText());
+            const QRect band = textBand(field, scale);
+            const auto ink = inkColumns(picture, band);
+            const int shown = ink ? ink->second - ink->first + 1 : 0;
             const int whole = wholeInkWidth(field->displayText(), field->font(), scale);
             if (std::abs(shown - whole) > 2 * scale)
-                cut << QStringLiteral("%1 \"%2\": %3 of %4 pixels")
-                           .arg(field->objectName(), field->displayText())
-                           .arg(shown)
-                           .arg(whole);
+                cut << QStringLiteral("%1: %2 of %3 pixels").arg(what).arg(shown).arg(whole);
+            // Right-aligned text ends at the control's buttons; it scrolls only when cut.
+            if (!ink || (field->alignment() & Qt::AlignRight))
+                continue;
+            const int start = ink->first - band.left();
+            const auto [known, first] = textStarts.try_emplace(what, start);
+            if (!first && known->second != start)
+                cut << QStringLiteral("%1 begins at %2, not at %3")
+                           .arg(what)
+                           .arg(start)
+                           .arg(known->second);
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }

@@ -8,14 +8,12 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include <algorithm>
-
 namespace dorun::ui {
 
 namespace {
 
-// The widest frame the windows' fields were made for (the Windows style's).
-constexpr int ThinFrame = 2;
+// The frame the windows' fields were made for: Fusion's, Qt's own style on Linux.
+constexpr int ThinFrame = 1;
 
 class TextRoom : public QObject {
     Q_OBJECT
@@ -70,11 +68,11 @@ class TextRoom : public QObject {
     }
 
     void apply() {
-        // A negative margin gives back what the style keeps beyond a thin frame.
+        // The margins make up the difference between the style's inset and a thin frame:
+        // negative where the style keeps more room, positive where it keeps less.
         const QMargins inset = styleInset();
-        const auto giveBack = [](int side) { return std::min(0, ThinFrame - side); };
-        const QMargins margins(giveBack(inset.left()), giveBack(inset.top()),
-                               giveBack(inset.right()), giveBack(inset.bottom()));
+        const QMargins margins(ThinFrame - inset.left(), ThinFrame - inset.top(),
+                               ThinFrame - inset.right(), ThinFrame - inset.bottom());
         if (field_->textMargins() != margins + reserved_)
             field_->setTextMargins(margins + reserved_);
     }

@@ -16,7 +16,7 @@ namespace dorun::ui {
 // (Adwaita) would scroll a value that fits elsewhere, and cut off its first digits. The field
 // keeps its text at most a thin frame's width inside its edges, whatever the style draws
 // there, plus what the control reserves for buttons of its own. Kept up to date when the
-// field's size, font or style changes. Styles with a thin frame draw as before. Without
+// field's size, font or style changes. Fusion draws as before. Without
 // reserved margins, those reserved before are kept.
 void KeepTextRoom(QLineEdit *field, std::optional<QMargins> reserved = std::nullopt);
 
