@@ -27,11 +27,15 @@ namespace {
 QString qText(const std::string &text) { return QString::fromStdString(text); }
 std::string stdText(const QString &text) { return text.toStdString(); }
 
-// The rich text box is only a printed instruction: no frame, the window's button face.
+// The rich text box is only a printed instruction: no frame, the window's button face. It is
+// disabled to stay inert, but it is the window's only guidance: its text is drawn in the
+// ordinary text colour, not greyed.
 void showAsPrintedText(QTextEdit *box) {
     QPalette palette = box->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Button));
+    palette.setColor(QPalette::Disabled, QPalette::Text,
+                     palette.color(QPalette::Active, QPalette::Text));
     box->setPalette(palette);
 }
 

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace dorun::ui {
 
@@ -22,6 +23,10 @@ Form *mainForm = nullptr;
 Form *lastActive = nullptr;
 
 std::function<void()> programEndHandler;
+
+// How long a shown window may take to come on the screen, also on a busy machine, before it
+// is shown once more.
+constexpr int OnScreenCheckInterval = 3000;
 
 // A plain QWidget window would be a mere "filler" to screen readers; ours are windows, known
 // by their titles.
@@ -123,6 +128,15 @@ void Form::setVisible(bool visible) {
 
 void Form::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
+    if (!event->spontaneous() && isWindow()) {
+        if (!onScreenCheck_) {
+            onScreenCheck_ = new QTimer(this);
+            onScreenCheck_->setSingleShot(true);
+            onScreenCheck_->setInterval(OnScreenCheckInterval);
+            connect(onScreenCheck_, &QTimer::timeout, this, &Form::showAgainIfNotOnScreen);
+        }
+        onScreenCheck_->start();
+    }
     // Being shown makes the window the program's active one. The refresh must not wait for
     // the window manager, which may keep a new window from taking the focus.
     if (!event->spontaneous()) {
@@ -136,6 +150,16 @@ void Form::hideEvent(QHideEvent *event) {
     if (lastActive == this) {
         lastActive = nullptr;
     }
+}
+
+void Form::showAgainIfNotOnScreen() {
+    const QWindow *native = windowHandle();
+    if (!isVisible() || !native || native->isExposed() || isMinimized())
+        return;
+    // A window manager that is just taking over the screen may drop the request to map the
+    // window: the window would stay invisible for good. Asking once more brings it.
+    hide();
+    ShowForm();
 }
 
 void Form::becomeActiveForm() {
@@ -154,12 +178,16 @@ bool Form::event(QEvent *event) {
 
 void Form::closeEvent(QCloseEvent *event) {
     Guarded([this] { FormClose(); });
+    // An accepted close would have Qt destroy the native window as well: shown again, the
+    // window would be a new one to the window manager, placed by what Qt then tells it, and
+    // a hidden window without its native one would get no close events at all. Closing only
+    // hides it.
+    event->ignore();
     if (isMainForm()) {
         // The main window stays as it is; the program ends after the current event.
-        event->ignore();
         RequestProgramEnd();
     } else {
-        event->accept();
+        hide();
     }
 }
 

@@ -3,8 +3,11 @@
 
 #include "ui/FormDesign.h"
 
+#include "ui/controls/TextRoom.h"
+
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -89,6 +92,8 @@ void applyFormDesign(QWidget *window) {
 
     for (QWidget *control : window->findChildren<QWidget *>()) {
         applyControlLook(control);
+        if (auto *field = qobject_cast<QLineEdit *>(control))
+            KeepTextRoom(field);
     }
 }
 

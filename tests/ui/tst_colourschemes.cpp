@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Dorun-Projekt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Every text of every window stays readable in a light and in a dark colour scheme: each
-// window is drawn as it shows, and the text pixels of each label, field and calendar cell are
-// measured against their background (WCAG 2 contrast: at least 4.5:1, or 3:1 for large text).
+// Every text of every window stays readable in a light and in a dark colour scheme, and under
+// every style a Debian desktop offers: each window is drawn as it shows, and the text pixels of
+// each label, field and calendar cell are measured against their background (WCAG 2 contrast:
+// at least 4.5:1, or 3:1 for large text); every field's value is drawn whole.
 #include "TestSupport.h"
 #include "ui/Berechng.h"
 #include "ui/Einstell.h"
@@ -15,14 +16,19 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <utility>
 
 using namespace dorun::ui;
 
@@ -112,13 +118,31 @@ QRect inWindow(const QWidget *control, QRect local) {
     return QRect(control->mapTo(control->window(), local.topLeft()), local.size());
 }
 
+// The device pixels wholly inside an area given in the window's own pixels.
+QRect inDevicePixels(QRect area, qreal scale) {
+    const QPoint topLeft(static_cast<int>(std::ceil(area.left() * scale)),
+                         static_cast<int>(std::ceil(area.top() * scale)));
+    const QPoint bottomRight(static_cast<int>(std::floor((area.right() + 1) * scale)) - 1,
+                             static_cast<int>(std::floor((area.bottom() + 1) * scale)) - 1);
+    return QRect(topLeft, bottomRight);
+}
+
 std::vector<TextArea> textsOf(QWidget *window) {
     std::vector<TextArea> texts;
     for (QWidget *control : window->findChildren<QWidget *>()) {
-        // A disabled control shows its text greyed on purpose; contrast rules exempt it.
-        if (!control->isVisible() || !control->isEnabled())
+        if (!control->isVisible())
             continue;
         const QString name = control->objectName();
+        // The settings window's instruction is disabled to stay inert, but meant to be read.
+        if (auto *instruction = qobject_cast<QTextEdit *>(control)) {
+            texts.push_back({name,
+                             inWindow(instruction->viewport(), instruction->viewport()->rect()),
+                             instruction->font()});
+            continue;
+        }
+        // A disabled control shows its text greyed on purpose; contrast rules exempt it.
+        if (!control->isEnabled())
+            continue;
         if (auto *label = qobject_cast<QLabel *>(control); label && !label->text().isEmpty())
             texts.push_back({name, inWindow(label, label->rect()), label->font()});
         else if (auto *field = qobject_cast<QLineEdit *>(control))
@@ -149,6 +173,55 @@ std::vector<TextArea> textsOf(QWidget *window) {
     return texts;
 }
 
+// The columns of a picture's area that hold ink, pixels standing out from the area's
+// commonest colour: the first and the last, in device pixels; none when the area has none.
+std::optional<std::pair<int, int>> inkColumns(const QImage &picture, QRect area) {
+    const QColor background = measure(picture, area).background;
+    int first = -1;
+    int last = -1;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            if (contrast(QColor(picture.pixel(x, y)), background) > 1.25) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+    if (first < 0)
+        return std::nullopt;
+    return std::pair{first, last};
+}
+
+int inkWidth(const QImage &picture, QRect area) {
+    const auto ink = inkColumns(picture, area);
+    return ink ? ink->second - ink->first + 1 : 0;
+}
+
+// The ink of the text drawn whole, unclipped, at the same scale.
+int wholeInkWidth(const QString &text, const QFont &font, qreal scale) {
+    const QFontMetrics metrics(font);
+    QImage image(
+        (QSizeF(metrics.horizontalAdvance(text) + 20, metrics.height() + 10) * scale).toSize(),
+        QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(10, 5 + metrics.ascent(), text);
+    painter.end();
+    return inkWidth(image, image.rect());
+}
+
+// Where a field's text may lie in the window's picture, in device pixels: inside a thin frame,
+// left of the control's own buttons, and away from the frame's rounded corners.
+QRect textBand(const QLineEdit *field, qreal scale) {
+    QRect band = field->rect().adjusted(3, 5, -3, -5);
+    for (const QWidget *button : field->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (button->isVisible())
+            band.setRight(std::min(band.right(), button->x() - 2));
+    return inDevicePixels(inWindow(field, band), scale);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QPalette)
@@ -165,7 +238,8 @@ class TestColourSchemes : public QObject {
         const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QStringList unreadable;
         for (const TextArea &text : textsOf(window)) {
-            const Measured measured = measure(picture, text.area);
+            const Measured measured =
+                measure(picture, inDevicePixels(text.area, picture.devicePixelRatio()));
             const double required = requiredRatio(text.font);
             if (measured.ratio < required)
                 unreadable << QStringLiteral("%1: %2 on %3, %4:1 (needs %5:1)")
@@ -174,6 +248,41 @@ class TestColourSchemes : public QObject {
                                   .arg(required);
         }
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
+    }
+
+    // Where each field's text begins under the first style drawn, Fusion: the field, not
+    // the style, decides where its text lies, so it begins there under every style.
+    std::map<QString, int> textStarts;
+
+    // Every one-line field of the window shows its whole text, none cut off, and none
+    // scrolled: each left-aligned text begins where it does under Fusion.
+    void checkFieldsWhole(QWidget *window) {
+        const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal scale = picture.devicePixelRatio();
+        QStringList cut;
+        for (QLineEdit *field : window->findChildren<QLineEdit *>()) {
+            if (!field->isVisible() || field->displayText().trimmed().isEmpty())
+                continue;
+            const QString what =
+                QStringLiteral("%1 \"%2\"").arg(field->objectName(), field->displayText());
+            const QRect band = textBand(field, scale);
+            const auto ink = inkColumns(picture, band);
+            const int shown = ink ? ink->second - ink->first + 1 : 0;
+            const int whole = wholeInkWidth(field->displayText(), field->font(), scale);
+            if (std::abs(shown - whole) > 2 * scale)
+                cut << QStringLiteral("%1: %2 of %3 pixels").arg(what).arg(shown).arg(whole);
+            // Right-aligned text ends at the control's buttons; it scrolls only when cut.
+            if (!ink || (field->alignment() & Qt::AlignRight))
+                continue;
+            const int start = ink->first - band.left();
+            const auto [known, first] = textStarts.try_emplace(what, start);
+            if (!first && known->second != start)
+                cut << QStringLiteral("%1 begins at %2, not at %3")
+                           .arg(what)
+                           .arg(start)
+                           .arg(known->second);
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
     }
 
     void show(Form *window) {
@@ -218,6 +327,47 @@ class TestColourSchemes : public QObject {
         checkTexts(InfoBox);
 
         DiscardWindows();
+        QApplication::setPalette(QApplication::style()->standardPalette());
+    }
+
+    // The styles a Debian desktop offers: Qt's own, GNOME's Adwaita pair (adwaita-qt6) and
+    // qt6ct's. Each window drawn under each: the readable colours, and every field's value
+    // whole, also where the style keeps wide margins inside its fields.
+    void everyStyleShowsWholeReadableTexts_data() {
+        QTest::addColumn<QString>("style");
+        for (const char *style : {"Fusion", "Windows", "Adwaita", "Adwaita-Dark", "qt6ct-style"})
+            QTest::newRow(style) << QString::fromLatin1(style);
+    }
+
+    void everyStyleShowsWholeReadableTexts() {
+        QFETCH(QString, style);
+        QStyle *const before = QApplication::style();
+        const QString beforeName = before->name();
+        QStyle *chosen = QStyleFactory::create(style);
+        QVERIFY2(chosen, qPrintable(style + QStringLiteral(" is not installed")));
+        QApplication::setStyle(chosen);
+        QApplication::setPalette(chosen->standardPalette());
+        // Wide values: five-digit counts, a two-digit day.
+        today.set(std::chrono::year{2026} / 12 / 17);
+        CreateWindows(boxes, folder.filePath("DORUN.INI").toStdString());
+
+        show(Form1);
+        checkTexts(Form1);
+        Form1->hide();
+        show(Form2);
+        checkTexts(Form2);
+        checkFieldsWhole(Form2);
+        show(Form3);
+        checkTexts(Form3);
+        checkFieldsWhole(Form3);
+        Form2->hide();
+        Form3->hide();
+        show(InfoBox);
+        checkTexts(InfoBox);
+
+        DiscardWindows();
+        today.set(std::chrono::year{2024} / 3 / 5);
+        QApplication::setStyle(QStyleFactory::create(beforeName));
         QApplication::setPalette(QApplication::style()->standardPalette());
     }
 };

@@ -587,6 +587,9 @@ class TestEinstell : public QObject {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!Form3->isVisible());
         QCOMPARE(readFile(file()), std::string(AnnaAndBernd));
+        // The window manager gives the activation back to the calculator.
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
 
         QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowActive(Form3));
@@ -602,6 +605,8 @@ class TestEinstell : public QObject {
         QCOMPARE(errors(), QStringList());
         QVERIFY(!Form3->isVisible());
         QCOMPARE(value("Namen", "Name3"), QStringLiteral("Bert"));
+        Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Form2));
 
         // Opened again, the focus is where it was.
         QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);

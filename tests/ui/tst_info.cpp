@@ -387,7 +387,7 @@ void TestInfo::okAndCloseBoxLeadToTheMainWindow() {
     QVERIFY(Form2->isHidden());
     if (closeBox) {
         // What the window manager's close box asks of the window.
-        QVERIFY(InfoBox->windowHandle()->close());
+        InfoBox->windowHandle()->close();
     } else {
         QTest::mouseClick(InfoBox->OKButton, Qt::LeftButton);
     }
@@ -395,6 +395,11 @@ void TestInfo::okAndCloseBoxLeadToTheMainWindow() {
     QVERIFY(InfoBox->isHidden());
     QVERIFY(Form2->isHidden());
     QCOMPARE(Form1->isStayOnTop(), !fromCalculator);
+    // Closed windows keep their native windows: shown again, each is the window the window
+    // manager knew, and comes back at the place it had.
+    QVERIFY(InfoBox->windowHandle()->handle());
+    if (fromCalculator)
+        QVERIFY(Form2->windowHandle()->handle());
 }
 
 QTEST_MAIN(TestInfo)

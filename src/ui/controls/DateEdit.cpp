@@ -8,6 +8,7 @@
 #include "ui/controls/DateEditAccessible.h"
 #include "ui/controls/KeyboardEntry.h"
 #include "ui/controls/MonthCalendar.h"
+#include "ui/controls/TextRoom.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -257,7 +258,7 @@ void DateEdit::placeButton() {
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
     const int side = std::max(0, height() - 2 * frame);
     button_->setGeometry(width() - frame - side, frame, side, side);
-    setTextMargins(0, 0, side, 0);
+    KeepTextRoom(this, QMargins(0, 0, side, 0));
 }
 
 } // namespace dorun::ui

@@ -69,8 +69,10 @@ bool MaskDateEdit::requiredPositionsFilled() const {
 }
 
 void MaskDateEdit::focusInEvent(QFocusEvent *event) {
-    // Taking the focus back after a failed check keeps the text Escape brings back.
-    if (!retakingFocus_ && !isWindowSwitch(event))
+    // While a change is pending (the focus taken back after a failed check, or handed back
+    // by a closing box, whatever reason that gives), Escape still brings back the text from
+    // before the change.
+    if (!isModified())
         textAtFocus_ = maskedText();
     QLineEdit::focusInEvent(event);
     selectAllOnKeyboardEntry(this, event);
@@ -84,12 +86,15 @@ void MaskDateEdit::focusOutEvent(QFocusEvent *event) {
 }
 
 void MaskDateEdit::checkOnLeaving() {
-    if (!isModified() || requiredPositionsFilled())
+    if (!isModified())
         return;
+    if (requiredPositionsFilled()) {
+        // Left with a good change: that is the text the field is entered with next time.
+        setModified(false);
+        return;
+    }
     QApplication::beep();
-    retakingFocus_ = true;
     setFocus(Qt::OtherFocusReason);
-    retakingFocus_ = false;
     throw EDBEditError();
 }
 

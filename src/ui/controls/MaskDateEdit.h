@@ -53,7 +53,6 @@ class MaskDateEdit : public QLineEdit {
     void checkOnLeaving();
 
     QString textAtFocus_;
-    bool retakingFocus_ = false;
 };
 
 } // namespace dorun::ui

@@ -5,6 +5,7 @@
 #include "ui/ErrorGuard.h"
 #include "ui/controls/KeyboardEntry.h"
 #include "ui/controls/SpinEditAccessible.h"
+#include "ui/controls/TextRoom.h"
 
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -86,7 +87,7 @@ void SpinEdit::placeButtons() {
     const int upper = inner / 2;
     up_->setGeometry(width() - frame - buttonWidth, frame, buttonWidth, upper);
     down_->setGeometry(width() - frame - buttonWidth, frame + upper, buttonWidth, inner - upper);
-    setTextMargins(0, 0, buttonWidth, 0);
+    KeepTextRoom(this, QMargins(0, 0, buttonWidth, 0));
 }
 
 } // namespace dorun::ui

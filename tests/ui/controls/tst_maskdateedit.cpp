@@ -157,14 +157,20 @@ class TestMaskDateEdit : public QObject {
 
     // Another window taking the activation (the error box among them) is no new entry into
     // the field: Escape still brings back the text the field had when the user entered it.
+    // The focus may also come back with a reason of its own: a dialog that closes hands it
+    // over as if by Tab.
     void escapeAfterAnotherWindowRestoresTheTextAtTheFocus_data() {
         QTest::addColumn<bool>("leaveFirst");
-        QTest::newRow("the error box of the field's check") << true;
-        QTest::newRow("another window while editing") << false;
+        QTest::addColumn<Qt::FocusReason>("comeBack");
+        QTest::newRow("the error box of the field's check") << true << Qt::ActiveWindowFocusReason;
+        QTest::newRow("another window while editing") << false << Qt::ActiveWindowFocusReason;
+        QTest::newRow("the error box, focus handed back") << true << Qt::TabFocusReason;
+        QTest::newRow("another window, focus handed back") << false << Qt::OtherFocusReason;
     }
 
     void escapeAfterAnotherWindowRestoresTheTextAtTheFocus() {
         QFETCH(bool, leaveFirst);
+        QFETCH(Qt::FocusReason, comeBack);
         focusFieldWith(" 05.03.2024");
         field->setCursorPosition(MaskDateEdit::Length);
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -177,10 +183,33 @@ class TestMaskDateEdit : public QObject {
         elsewhere.hide();
         QVERIFY(dorun::testing::showActive(window.get()));
         QVERIFY(field->hasFocus());
+        if (comeBack != Qt::ActiveWindowFocusReason) {
+            QFocusEvent handedBack(QEvent::FocusIn, comeBack);
+            QApplication::sendEvent(field, &handedBack);
+        }
 
         QTest::keyClick(field, Qt::Key_Escape);
         QCOMPARE(field->maskedText(), QStringLiteral(" 05.03.2024"));
+        QVERIFY(!field->isModified());
+        // Unchanged now, the field is left without a check.
+        leaveField();
         QCOMPARE(shownErrors().size(), leaveFirst ? 1 : 0);
+        QVERIFY(other->hasFocus());
+    }
+
+    // A change that passed the check is the field's text from then on: entered again, Escape
+    // brings back that text.
+    void escapeAfterAGoodChangeRestoresTheTextOfTheNewEntry() {
+        focusFieldWith(" 05.03.2024");
+        field->setCursorPosition(1);
+        QTest::keyClicks(field, "1207");
+        leaveField();
+        QVERIFY(shownErrors().isEmpty());
+        field->setFocus(Qt::TabFocusReason);
+        field->setCursorPosition(MaskDateEdit::Length);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(field->maskedText(), QStringLiteral(" 12.07.2024"));
     }
 
     void emptyOptionalPositionsPassTheCheck() {
