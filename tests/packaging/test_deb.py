@@ -212,4 +212,4 @@ if __name__ == "__main__":
         suite, rest = "PackageTest", arguments[1:]
     else:
         sys.exit(f"test_deb.py: unknown mode {mode}")
-    unittest.main(argv=sys.argv[:1] + (rest or [suite]))
+    unittest.main(argv=sys.argv[:1] + rest, defaultTest=suite)
