@@ -12,8 +12,9 @@ set -euo pipefail
 output=$(realpath -m "$1")
 project=$(cd "$(dirname "$0")/../.." && pwd)
 commit=$(git -C "$project" rev-parse HEAD)
+echo "reproducible: building $commit twice"
 [[ -z "$(git -C "$project" status --porcelain --untracked-files=no)" ]] ||
-    echo "reproducible: uncommitted changes are left out; building $commit" >&2
+    echo "reproducible: uncommitted changes are left out" >&2
 
 rm -rf "$output"
 first=$output/first
