@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 DEPS_OPTIONS ?=
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps configure build run test deb screenshots fuzz bench clean
+.PHONY: all deps configure build run test deb reproducible screenshots fuzz bench clean
 
 all: build
 
@@ -34,10 +34,19 @@ test: CMAKE_OPTIONS = -DBUILD_TESTING=ON -DDORUN_BENCH=OFF -DCMAKE_COMPILE_WARNI
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The Debian package, built from the build tree into it: build/dorun_<version>_<arch>.deb.
-deb: DEPS_OPTIONS = --deb
-deb: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian package, built through debian/ by dpkg-buildpackage from a copy of the tree in
+# $(BUILD)/deb-src, without tests; the .deb, .changes and the rest go to $(BUILD). Then lintian
+# (pedantic, overrides only with a reason) and the package's own checks.
+deb:
+	scripts/install-deps --deb
+	scripts/build-deb $(BUILD)
+	/usr/bin/python3 tests/packaging/test_deb.py --changes $(BUILD)/dorun_*.changes
+
+# Two packages of the committed tree (HEAD), built in two different folders, must be the same
+# bytes.
+reproducible:
+	scripts/install-deps --deb
+	tests/packaging/reproducible.sh $(BUILD)/reproducible
 
 # The pictures of the metainfo and the README, taken from the real program by the e2e test.
 screenshots: DEPS_OPTIONS = --test

@@ -1,12 +1,13 @@
 # SPDX-FileCopyrightText: 2026 Dorun-Projekt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""The Debian package as a distribution and a desktop take it.
+"""The installed files and the Debian package, as a distribution and a desktop take them.
 
-    /usr/bin/python3 test_deb.py FOLDER VERSION [unittest arguments]
-
-FOLDER holds the one dorun_VERSION_*.deb that cpack made; the package is unpacked into a
-scratch root (dpkg-deb -x), as dpkg would install it."""
+    /usr/bin/python3 test_deb.py --root ROOT VERSION [unittest arguments]
+        the files that `cmake --install` put into ROOT with the prefix /usr (make test)
+    /usr/bin/python3 test_deb.py --changes CHANGES [unittest arguments]
+        the packages that dpkg-buildpackage listed in CHANGES (make deb)
+"""
 
 import configparser
 import gzip
@@ -19,47 +20,33 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
-FOLDER = None
+PROJECT = Path(__file__).resolve().parents[2]
+ROOT = None
 VERSION = None
+CHANGES = None
 
 
-def run(*argv):
-    return subprocess.run(argv, capture_output=True, text=True, check=True).stdout
+def run(*argv, **options):
+    return subprocess.run(argv, capture_output=True, text=True, check=True, **options).stdout
 
 
-class DebTestCase(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        packages = sorted(Path(FOLDER).glob(f"dorun_{VERSION}_*.deb"))
-        if len(packages) != 1:
-            raise AssertionError(f"expected one dorun_{VERSION}_*.deb in {FOLDER}: {packages}")
-        cls.deb = packages[0]
+def png_chunks(path):
+    """The chunk types of a PNG file, in order."""
+    data = path.read_bytes()
+    chunks, offset = [], 8
+    while offset < len(data):
+        length = int.from_bytes(data[offset:offset + 4], "big")
+        chunks.append(data[offset + 4:offset + 8].decode("ascii"))
+        offset += 12 + length
+    return chunks
 
 
-class LintianTest(DebTestCase):
-    def test_no_error_and_no_warning(self):
-        result = subprocess.run(["lintian", "--tag-display-limit", "0", "--fail-on",
-                                 "error,warning", str(self.deb)], capture_output=True, text=True)
-        tags = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
-        self.assertEqual(tags, [])
-        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-
-
-class ContentsTest(DebTestCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.scratch = tempfile.TemporaryDirectory()
-        cls.root = Path(cls.scratch.name)
-        run("dpkg-deb", "-x", str(cls.deb), str(cls.root))
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.scratch.cleanup()
+class ContentsTest(unittest.TestCase):
+    """What `cmake --install` puts where the desktop expects it."""
 
     def file(self, path):
-        full = self.root / path
-        self.assertTrue(full.is_file(), f"{path} is not in the package")
+        full = ROOT / path
+        self.assertTrue(full.is_file(), f"{path} is not installed")
         return full
 
     def desktop_entry(self):
@@ -71,8 +58,13 @@ class ContentsTest(DebTestCase):
 
     def test_the_launcher_entry_finds_program_and_icon(self):
         entry = self.desktop_entry()
-        run("desktop-file-validate", str(self.root / "usr/share/applications"
-                                         / "org.example.dorun.desktop"))
+        # Valid without a hint: a hint on the categories puts the program in the wrong menu.
+        validation = run("desktop-file-validate",
+                         str(ROOT / "usr/share/applications/org.example.dorun.desktop"))
+        self.assertEqual(validation, "")
+        self.assertIn("Calendar", entry["Categories"].split(";"))
+        self.assertLessEqual({"Geburtstag", "Hochzeitstag", "Kalender", "Datum", "Tage"},
+                             set(entry["Keywords[de]"].split(";")))
         program = self.file(f"usr/bin/{entry['Exec'].split()[0]}")
         self.assertTrue(os.access(program, os.X_OK))
         icon = entry["Icon"]
@@ -82,6 +74,8 @@ class ContentsTest(DebTestCase):
             self.assertEqual(run("identify", "-format", "%wx%h", str(png)), f"{size}x{size}")
             # No ground behind the heart: a corner is fully transparent.
             self.assertEqual(run("convert", str(png), "-format", "%[fx:p{0,0}.a]", "info:"), "0")
+            # No time of drawing, so that two builds give the same bytes.
+            self.assertNotIn("tIME", png_chunks(png))
 
     def test_the_login_reminder_starts_with_the_session(self):
         path = "etc/xdg/autostart/org.example.dorun-erinnerung.desktop"
@@ -94,10 +88,6 @@ class ContentsTest(DebTestCase):
         self.assertEqual(entry["NoDisplay"], "true")
         self.assertEqual(entry["Name"], "Dorun-Erinnerung")
         self.assertIn("Erinnert", entry["Comment"])
-        # dpkg keeps what the administrator changed in it, or a deletion, over an update.
-        with tempfile.TemporaryDirectory() as control:
-            run("dpkg-deb", "--control", str(self.deb), control)
-            self.assertEqual(Path(control, "conffiles").read_text().split(), [f"/{path}"])
 
     def test_the_session_bus_starts_the_program_of_the_launcher_entry(self):
         self.assertEqual(self.desktop_entry()["DBusActivatable"], "true")
@@ -116,21 +106,48 @@ class ContentsTest(DebTestCase):
         launchable = component.findtext("launchable")
         self.file(f"usr/share/applications/{launchable}")
 
-    def test_documents_of_a_debian_package(self):
-        copyright_text = self.file("usr/share/doc/dorun/copyright").read_text()
-        self.assertIn("/usr/share/common-licenses/GPL-3", copyright_text)
-        with gzip.open(self.file("usr/share/doc/dorun/changelog.gz"), "rt") as changelog:
-            self.assertTrue(changelog.readline().startswith(f"dorun ({VERSION})"))
-        with gzip.open(self.file("usr/share/man/man1/dorun.1.gz"), "rt") as man_page:
-            text = man_page.read()
-        self.assertIn(f'"dorun {VERSION}"', text)
-        self.assertIn(r"\-\-version", text)
+    def render(self, page):
+        """The page as man shows it, with groff's warnings on, as plain words."""
+        rendered = subprocess.run(
+            ["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", str(page)],
+            capture_output=True, text=True, env={**os.environ, "LC_ALL": "C.UTF-8",
+                                                 "MANWIDTH": "80", "MAN_KEEP_FORMATTING": ""})
+        self.assertEqual(rendered.returncode, 0, rendered.stderr)
+        self.assertEqual(rendered.stderr, "")
+        plain = re.sub(r".\x08", "", rendered.stdout)
+        return plain, " ".join(plain.split())
 
-    def test_program_is_stripped_hardened_and_runs(self):
+    def test_the_manual_pages_are_dated_and_complete(self):
+        release = ElementTree.parse(
+            self.file("usr/share/metainfo/org.example.dorun.metainfo.xml")).find(
+                f"releases/release[@version='{VERSION}']")
+        common = ("Escape", "--erinnern", "DORUN.INI.lock",
+                  "/etc/xdg/autostart/org.example.dorun-erinnerung.desktop",
+                  "$XDG_STATE_HOME/dorun/")
+        pages = {
+            "de/man1": (("BEDIENUNG MIT DER TASTATUR", "DATUMSFORMAT", "ERINNERUNG",
+                         "ERINNERUNG BEI DER ANMELDUNG", "EXIT-STATUS", "DATEIEN",
+                         "FEHLER MELDEN"),
+                        ("Eingabetaste in einem Zählfeld", "Eingabetaste im Datumsfeld",
+                         "TT.MM.JJJJ")),
+            "man1": (("KEYBOARD", "DATE FORMAT", "REMINDER", "REMINDER AT LOGIN",
+                      "EXIT STATUS", "FILES", "REPORTING BUGS"),
+                     ("Enter in a count field", "Enter in the date field", "DD.MM.YYYY")),
+        }
+        for folder, (headings, mentions) in pages.items():
+            with self.subTest(folder):
+                page = self.file(f"usr/share/man/{folder}/dorun.1.gz")
+                with gzip.open(page, "rt", encoding="utf-8") as source:
+                    text = source.read()
+                self.assertIn(f'.TH DORUN 1 "{release.get("date")}" "dorun {VERSION}"', text)
+                plain, words = self.render(page)
+                for heading in headings:
+                    self.assertRegex(plain, f"(?m)^{heading}$")
+                for mention in mentions + common:
+                    self.assertIn(mention, words)
+
+    def test_program_is_hardened_and_runs(self):
         program = self.file("usr/bin/dorun")
-        sections = run("readelf", "--section-headers", "-W", str(program))
-        self.assertNotIn(".symtab", sections)
-        self.assertNotIn(".debug_info", sections)
         dynamic = run("readelf", "--dynamic", "-W", str(program))
         self.assertIn("BIND_NOW", dynamic)
         self.assertNotRegex(dynamic, "RPATH|RUNPATH")
@@ -138,14 +155,90 @@ class ContentsTest(DebTestCase):
         self.assertIn("__stack_chk_fail", run("readelf", "--dyn-syms", "-W", str(program)))
         self.assertTrue(run(str(program), "--version").startswith(f"dorun {VERSION}\n"))
 
-    def test_depends_on_the_libraries_fonts_and_qt_translations(self):
-        depends = {re.split(r"[ (]", item.strip())[0]
-                   for item in run("dpkg-deb", "--field", str(self.deb), "Depends").split(",")}
-        for package in ("fonts-liberation2", "qt6-translations-l10n", "libqt6widgets6",
-                        "libqt6svg6", "libc6"):
-            self.assertIn(package, depends)
+
+class PackageTest(unittest.TestCase):
+    """The packages of a dpkg-buildpackage run, as lintian and dpkg see them."""
+
+    @classmethod
+    def setUpClass(cls):
+        fields = run("dpkg-parsechangelog", "-l", str(PROJECT / "debian/changelog"))
+        cls.version = re.search(r"^Version: (.+)$", fields, re.M).group(1)
+        folder = CHANGES.parent
+        listed = re.findall(r"^ [0-9a-f]{32} \d+ \S+ \S+ (\S+\.deb)$", CHANGES.read_text(), re.M)
+        cls.debs = {name.split("_")[0]: folder / name for name in listed}
+        cls.scratch = tempfile.TemporaryDirectory()
+        cls.root = Path(cls.scratch.name)
+        for deb in cls.debs.values():
+            run("dpkg-deb", "-x", str(deb), str(cls.root))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def test_lintian_finds_nothing_beyond_the_overrides(self):
+        result = subprocess.run(["lintian", "-I", "--pedantic", "--tag-display-limit", "0",
+                                 "--fail-on", "error,warning,info,pedantic", str(CHANGES)],
+                                capture_output=True, text=True)
+        self.assertEqual(result.stdout, "")
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_each_lintian_override_gives_its_reason(self):
+        # A block of overrides (up to a blank line) begins with the comment that gives its reason.
+        text = (PROJECT / "debian/dorun.lintian-overrides").read_text()
+        for block in text.strip().split("\n\n"):
+            self.assertTrue(block.startswith("# "), f"no reason given for:\n{block}")
+
+    def test_the_program_its_debug_symbols_and_its_documents(self):
+        self.assertEqual(set(self.debs), {"dorun", "dorun-dbgsym"})
+        program = self.root / "usr/bin/dorun"
+        sections = run("readelf", "--section-headers", "-W", str(program))
+        self.assertNotIn(".symtab", sections)
+        self.assertNotIn(".debug_info", sections)
+        build_id = re.search(r"Build ID: ([0-9a-f]+)", run("readelf", "-n", str(program)))[1]
+        self.assertTrue(
+            (self.root / f"usr/lib/debug/.build-id/{build_id[:2]}/{build_id[2:]}.debug").is_file())
+        upstream = self.version.rsplit("-", 1)[0]
+        self.assertTrue(run(str(program), "--version").startswith(f"dorun {upstream}\n"))
+        doc = self.root / "usr/share/doc/dorun"
+        self.assertEqual((doc / "copyright").read_text(),
+                         (PROJECT / "debian/copyright").read_text())
+        with gzip.open(doc / "changelog.Debian.gz", "rt") as changelog:
+            self.assertEqual(changelog.readline(),
+                             f"dorun ({self.version}) unstable; urgency=medium\n")
+        self.assertTrue((self.root / "usr/share/man/de/man1/dorun.1.gz").is_file())
+
+    def test_no_file_names_the_folder_it_was_built_in(self):
+        # The package was built in a folder below the one that holds the .changes.
+        needle = str(CHANGES.parent).encode()
+        for path in self.root.rglob("*"):
+            if path.is_file() and not path.is_symlink():
+                self.assertNotIn(needle, path.read_bytes(), path)
+
+    def test_the_login_reminders_entry_is_the_administrators(self):
+        # dpkg keeps what the administrator changed in it, or a deletion, over an update.
+        with tempfile.TemporaryDirectory() as control:
+            run("dpkg-deb", "--control", str(self.debs["dorun"]), control)
+            self.assertEqual(Path(control, "conffiles").read_text().split(),
+                             ["/etc/xdg/autostart/org.example.dorun-erinnerung.desktop"])
+
+    def test_depends_on_the_libraries_fonts_and_svg_plugin(self):
+        def names(field):
+            text = run("dpkg-deb", "--field", str(self.debs["dorun"]), field)
+            return {re.split(r"[ (]", item.strip())[0] for item in text.split(",") if item.strip()}
+
+        self.assertLessEqual({"fonts-liberation2", "libqt6svg6", "libqt6widgets6", "libc6"},
+                             names("Depends"))
+        self.assertEqual(names("Recommends"), {"qt6-translations-l10n"})
 
 
 if __name__ == "__main__":
-    FOLDER, VERSION = sys.argv[1], sys.argv[2]
-    unittest.main(argv=sys.argv[:1] + sys.argv[3:])
+    mode, arguments = sys.argv[1], sys.argv[2:]
+    if mode == "--root":
+        ROOT, VERSION = Path(arguments[0]), arguments[1]
+        suite, rest = "ContentsTest", arguments[2:]
+    elif mode == "--changes":
+        CHANGES = Path(arguments[0]).resolve()
+        suite, rest = "PackageTest", arguments[1:]
+    else:
+        sys.exit(f"test_deb.py: unknown mode {mode}")
+    unittest.main(argv=sys.argv[:1] + rest, defaultTest=suite)
