@@ -3,6 +3,8 @@
 
 #include "household/FileStamp.h"
 
+#include "household/FileDescriptor.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -22,23 +24,6 @@ constexpr std::size_t HashedBytes = 16u << 20;
 // A write within this span of the stamp may keep the time the stamp saw: the kernel moves
 // file times on in clock ticks, and FAT in steps of two seconds.
 constexpr std::time_t CoarseSeconds = 2;
-
-class OpenFile {
-  public:
-    explicit OpenFile(const std::filesystem::path &file)
-        // Without blocking, so that a pipe in the file's place cannot hang the program.
-        : fd_(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)) {}
-    ~OpenFile() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    OpenFile(const OpenFile &) = delete;
-    OpenFile &operator=(const OpenFile &) = delete;
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 // FNV-1a over the bytes up to HashedBytes; nothing when the file cannot be read.
 std::optional<std::uint64_t> hashContent(int fd) {
@@ -91,7 +76,8 @@ bool sameState(const FileStamp &a, const FileStamp &b) {
 // time come from the same open file as the bytes hashed.
 FileStamp stamp(const std::filesystem::path &file, bool hashAlways) {
     struct stat info {};
-    const OpenFile fd(file);
+    // Without blocking, so that a pipe in the file's place cannot hang the program.
+    const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
         // An unreadable file still has an identity and a time.
         if (::stat(file.c_str(), &info) != 0)

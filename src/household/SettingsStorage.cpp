@@ -3,6 +3,8 @@
 
 #include "household/SettingsStorage.h"
 
+#include "household/FileDescriptor.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -40,27 +42,6 @@ constexpr mode_t PrivateFolderMode = 0700;
 // The lock file holds nothing, but whoever can open it can hold the lock and stall every
 // save: it is its user's alone.
 constexpr mode_t LockFileMode = 0600;
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    int get() const { return fd_; }
-    // Closes now, reporting whether the close succeeded (it can report a failed write).
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 // Reads until the end of the file or one byte beyond the limit, whichever comes first. The
 // size the file claims is only a hint: it may grow while being read, and some files claim none.
