@@ -3,6 +3,11 @@
 
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+
 #include <unistd.h>
 
 namespace dorun {
@@ -28,5 +33,24 @@ class FileDescriptor {
   private:
     int fd_;
 };
+
+// Reads the file from where it stands, up to limit bytes or its end, handing each chunk read to
+// take(data, size); false when a read fails. A read cut short by a signal is read again.
+template <typename Take> bool ReadChunks(int fd, std::size_t limit, Take take) {
+    std::array<char, 64 * 1024> chunk;
+    std::size_t total = 0;
+    while (total < limit) {
+        const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), limit - total));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        take(chunk.data(), static_cast<std::size_t>(got));
+        total += static_cast<std::size_t>(got);
+    }
+    return true;
+}
 
 } // namespace dorun

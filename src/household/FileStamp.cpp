@@ -28,20 +28,12 @@ constexpr std::time_t CoarseSeconds = 2;
 // FNV-1a over the bytes up to HashedBytes; nothing when the file cannot be read.
 std::optional<std::uint64_t> hashContent(int fd) {
     std::uint64_t hash = 0xcbf29ce484222325u;
-    std::array<unsigned char, 64 * 1024> chunk;
-    std::size_t total = 0;
-    while (total < HashedBytes) {
-        const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), HashedBytes - total));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        for (ssize_t i = 0; i < got; ++i)
-            hash = (hash ^ chunk[static_cast<std::size_t>(i)]) * 0x100000001b3u;
-        total += static_cast<std::size_t>(got);
-    }
+    const bool readWhole = ReadChunks(fd, HashedBytes, [&hash](const char *data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            hash = (hash ^ static_cast<unsigned char>(data[i])) * 0x100000001b3u;
+    });
+    if (!readWhole)
+        return std::nullopt;
     return hash;
 }
 

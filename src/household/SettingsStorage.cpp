@@ -52,17 +52,10 @@ std::optional<std::string> readUpTo(int fd, std::size_t limit, std::size_t sizeH
     std::string bytes;
     const std::size_t expected = std::min(sizeHint, limit) + 1;
     bytes.reserve(expected + 4096 + expected / 64);
-    std::array<char, 64 * 1024> chunk;
-    while (bytes.size() < wanted) {
-        const ssize_t got = ::read(fd, chunk.data(), std::min(chunk.size(), wanted - bytes.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        bytes.append(chunk.data(), static_cast<std::size_t>(got));
-    }
+    const bool readWhole = ReadChunks(
+        fd, wanted, [&bytes](const char *data, std::size_t size) { bytes.append(data, size); });
+    if (!readWhole)
+        return std::nullopt;
     return bytes;
 }
 
