@@ -131,6 +131,7 @@ BENCHMARK(BM_WriteSettings100Lines);
 class NoBoxes : public MessageBoxes {
   public:
     void show(MessageKind, const std::string &, const std::string &) override {}
+    bool ask(const std::string &, const std::string &) override { return false; }
 };
 
 // A settings file of the given size: the fifteen keys as sampleValues() saves them, then

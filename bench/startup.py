@@ -345,10 +345,18 @@ def cpu_of(pid):
 def idle_measure(desktop, minimal, designed, dorun, env, seconds):
     """Share of one core each program uses while it sits on the screen, all measured at once."""
     processes = {}
+    bus = None
     try:
-        for name, program in (("minimal", minimal), ("designed", designed),
-                              ("dorun shown", dorun), ("dorun hidden", dorun)):
-            processes[name] = desktop.spawn([program], env=env)
+        # dorun runs once per session bus: the second copy gets a bus of its own.
+        bus = desktop.spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                            stdout=subprocess.PIPE)
+        own_bus = {**env, "DBUS_SESSION_BUS_ADDRESS": bus.stdout.readline().decode().strip()}
+        bus.stdout.close()
+        for name, program, program_env in (("minimal", minimal, env),
+                                           ("designed", designed, env),
+                                           ("dorun shown", dorun, env),
+                                           ("dorun hidden", dorun, own_bus)):
+            processes[name] = desktop.spawn([program], env=program_env)
         windows = {name: wait_for_window(desktop, p, harness.WAIT_SECONDS)
                    for name, p in processes.items()}
         # Side by side rather than stacked in the centre of the screen.
@@ -381,6 +389,8 @@ def idle_measure(desktop, minimal, designed, dorun, env, seconds):
     finally:
         for p in processes.values():
             harness.stop_process(p)
+        if bus is not None:
+            harness.stop_process(bus)
 
 
 # ----- report -----------------------------------------------------------------------------
