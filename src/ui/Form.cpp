@@ -6,6 +6,7 @@
 #include "ui/ErrorGuard.h"
 #include "ui/FormDesign.h"
 #include "ui/FormPlacement.h"
+#include "ui/controls/AccessibleFactory.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -40,11 +41,7 @@ QAccessibleInterface *accessibleForm(const QString &, QObject *object) {
 } // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent) {
-    static const bool accessibleFormsKnown = [] {
-        QAccessible::installFactory(accessibleForm);
-        return true;
-    }();
-    Q_UNUSED(accessibleFormsKnown);
+    InstallAccessibleFactoryOnce<accessibleForm>();
     if (!mainForm) {
         mainForm = this;
     }

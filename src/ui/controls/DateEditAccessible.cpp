@@ -3,6 +3,7 @@
 
 #include "ui/controls/DateEditAccessible.h"
 
+#include "ui/controls/AccessibleFactory.h"
 #include "ui/controls/DateEdit.h"
 
 namespace dorun::ui {
@@ -72,13 +73,7 @@ QAccessible::State DateDropDownAccessible::state() const {
     return state;
 }
 
-void InstallDateEditAccessibles() {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleDateControl);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
+void InstallDateEditAccessibles() { InstallAccessibleFactoryOnce<accessibleDateControl>(); }
 
 void ReportDropDownToggled(DateEdit *edit) {
     if (!QAccessible::isActive())

@@ -5,6 +5,7 @@
 
 #include "household/Errors.h"
 #include "ui/ErrorGuard.h"
+#include "ui/controls/AccessibleFactory.h"
 #include "ui/controls/MonthCalendarAccessible.h"
 
 #include <QKeyEvent>
@@ -66,11 +67,7 @@ MonthCalendar::MonthCalendar(QWidget *parent) : QWidget(parent), date_(DecodeDat
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Before anything asks for the calendar's accessible interface, which Qt then keeps.
-    static const bool accessibleCalendarsKnown = [] {
-        QAccessible::installFactory(accessibleCalendar);
-        return true;
-    }();
-    Q_UNUSED(accessibleCalendarsKnown);
+    InstallAccessibleFactoryOnce<accessibleCalendar>();
     setAccessibleName(QStringLiteral("Monatskalender"));
 }
 

@@ -3,6 +3,8 @@
 
 #include "ui/controls/Notification.h"
 
+#include "ui/controls/AccessibleFactory.h"
+
 #include <QAccessibleWidget>
 
 namespace dorun::ui {
@@ -18,11 +20,7 @@ QAccessibleInterface *accessibleNotification(const QString &, QObject *object) {
 } // namespace
 
 Notification::Notification(QWidget *parent) : QWidget(parent) {
-    static const bool accessibleNotificationsKnown = [] {
-        QAccessible::installFactory(accessibleNotification);
-        return true;
-    }();
-    Q_UNUSED(accessibleNotificationsKnown);
+    InstallAccessibleFactoryOnce<accessibleNotification>();
     setObjectName(QStringLiteral("Notification"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);

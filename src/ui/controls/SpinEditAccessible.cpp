@@ -3,6 +3,7 @@
 
 #include "ui/controls/SpinEditAccessible.h"
 
+#include "ui/controls/AccessibleFactory.h"
 #include "ui/controls/SpinEdit.h"
 
 #include <limits>
@@ -55,13 +56,7 @@ QVariant SpinEditAccessible::minimumValue() const {
 
 QVariant SpinEditAccessible::minimumStepSize() const { return QVariant::fromValue<qlonglong>(1); }
 
-void InstallSpinEditAccessibles() {
-    static const bool installed = [] {
-        QAccessible::installFactory(accessibleSpinEdit);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
+void InstallSpinEditAccessibles() { InstallAccessibleFactoryOnce<accessibleSpinEdit>(); }
 
 void ReportSpinValue(SpinEdit *edit) {
     if (!QAccessible::isActive())
