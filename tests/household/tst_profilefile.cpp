@@ -1124,7 +1124,8 @@ class TestProfileFile : public QObject {
         QTest::addColumn<int>("heldMs");
         QTest::addColumn<bool>("saved");
         QTest::newRow("released soon") << 300 << true;
-        QTest::newRow("held too long") << int(ProfileFile::LockWait.count()) + 2000 << false;
+        // Held until the save has given up: as long as the save waits, and not a moment more.
+        QTest::newRow("held too long") << -1 << false;
     }
     void saveWaitsForTheLock() {
         QFETCH(int, heldMs);
@@ -1132,21 +1133,28 @@ class TestProfileFile : public QObject {
         const std::string old = "[Namen]\nName1=A\n";
         writeFile(ini(), old);
         int locked[2];
+        int release[2];
         QVERIFY(pipe(locked) == 0);
+        QVERIFY(pipe(release) == 0);
         const pid_t holder = fork();
         if (holder == 0) {
+            close(release[1]);
             const int fd = open((folder() / "DORUN.INI.lock").c_str(), O_RDONLY | O_CREAT, 0644);
             const bool held = fd >= 0 && flock(fd, LOCK_EX) == 0;
             if (write(locked[1], &held, 1) != 1 || !held)
                 _exit(1);
-            usleep(useconds_t(heldMs) * 1000);
+            // Until heldMs have passed (-1: never), or the test closes its end of the pipe.
+            pollfd released{release[0], POLLIN, 0};
+            poll(&released, 1, heldMs);
             _exit(0);
         }
+        close(release[0]);
         bool held = false;
         QCOMPARE(read(locked[0], &held, 1), ssize_t(1));
         QVERIFY(held);
         const QByteArray error =
             errorOf<EWriteError>([&] { ProfileFile(ini()).WriteString("Namen", "Name1", "B"); });
+        close(release[1]);
         waitpid(holder, nullptr, 0);
         close(locked[0]);
         close(locked[1]);
