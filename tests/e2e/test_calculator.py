@@ -3,33 +3,24 @@
 
 """The date calculator, reached from the main window and driven from outside."""
 
-from datetime import date, timedelta
+from datetime import date
 
-from harness import ProgramTestCase, control_at, controls_at, wait_until
-from test_startup import MAIN_TITLE, TODAY, settings_text
+from dates import long_date, month_of
+from harness import Form, ProgramTestCase, control_at, controls_at
+from test_startup import MAIN, MAIN_TITLE, TODAY, settings_text
 
-WEEKDAYS = ["Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"]
-MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September",
-          "Oktober", "November", "Dezember"]
-
+BERECHNG = Form.named("Berechng")
 # Client-area positions in the main window and in the calculator.
-INDIVIDUELL = (13 + 103 // 2, 224 + 26 // 2)
-COUNT_FIELDS = {"Hochzeit": (155, 13), 1: (155, 40), 2: (155, 67), 3: (155, 94), 4: (155, 121)}
+INDIVIDUELL = MAIN.centre("BitBtn2")
+COUNT_FIELDS = {row: BERECHNG.box(f"Edit2{name}") for row, name in
+                (("Hochzeit", "Hochzeit"), (1, "Name1"), (2, "Name2"), (3, "Name3"), (4, "Name4"))}
 SHOWN_ROWS = ("Hochzeit", 1, 3)  # persons 2 and 4 have no name: their rows are hidden
-FIELD_SIZE = (55, 23)
-DATE_FIELD = (216, 310)
-MONTH_PANEL = (28, 155)
-FERTIG = (216 + 81 // 2, 371 + 27 // 2)
+FERTIG = BERECHNG.centre("Fertig")
 
 BORN = {1: date(1960, 2, 1), 3: date(2020, 12, 24)}
 WEDDING = date(2000, 1, 1)
 SETTINGS = settings_text(("Anna", "", "Carl", ""), ("01.02.1960", "", "24.12.2020", ""),
                          "01.01.2000")
-
-
-def long_date(day):
-    """The caption for a day, reckoned here with Python's calendar."""
-    return f"{WEEKDAYS[day.weekday()]}, {day.day}. {MONTHS[day.month - 1]} {day.year}"
 
 
 def counts_on(day):
@@ -51,48 +42,46 @@ class CalculatorReader:
 
     def count_fields(self):
         hidden = [row for row in COUNT_FIELDS if row not in SHOWN_ROWS
-                  and controls_at(self.controls, "text", *COUNT_FIELDS[row])]
+                  and controls_at(self.controls, "text", *COUNT_FIELDS[row][:2])]
         if hidden:
             raise AssertionError(f"rows {hidden} have no name and must be hidden")
-        return {row: control_at(self.controls, "text", *COUNT_FIELDS[row]).text
+        return {row: control_at(self.controls, "text", *COUNT_FIELDS[row][:2]).text
                 for row in SHOWN_ROWS}
 
     def date_field(self):
-        return control_at(self.controls, "text", *DATE_FIELD).text
+        return control_at(self.controls, "text", *BERECHNG.top_left("MaskEdit1")).text
 
     def month_panel(self):
-        return control_at(self.controls, "label", *MONTH_PANEL).name
+        return control_at(self.controls, "label", *BERECHNG.top_left("PanelDatum")).name
 
 
 class CalculatorTest(ProgramTestCase):
     def test_typed_count_close_box_and_fertig(self):
-        self.assertEqual(long_date(TODAY), MAIN_TITLE)
         with self.run_program(SETTINGS) as run:
             before = run.settings_snapshot()
             main = run.wait_for_window(MAIN_TITLE)
             calculator = self.open_calculator(run, main)
 
             left, top, width, height = run.client_geometry(calculator)
-            self.assertEqual((width, height), (327, 417))
+            self.assertEqual((width, height), BERECHNG.size())
             reader = CalculatorReader(run, calculator, MAIN_TITLE)
             self.assertEqual(reader.count_fields(), counts_on(TODAY))
             self.assertEqual(reader.count_fields()[1], " 23409")
             self.assertEqual(reader.date_field(), " 05.03.2024")
             self.assertEqual(reader.month_panel(), "März 2024")
 
-            # 10000 days of person 1, then "abc" as days married (which counts as 0).
-            cases = [(1, "10000", BORN[1] + timedelta(days=10000)), ("Hochzeit", "abc", WEDDING)]
-            self.assertEqual(cases[0][2], date(1987, 6, 19))
-            title = MAIN_TITLE
-            for row, typed, day in cases:
+            # 10000 days of person 1, then "abc" as days married (which counts as 0): the
+            # day, and the days married then.
+            cases = [(1, "10000", date(1987, 6, 19), " -4579"),
+                     ("Hochzeit", "abc", WEDDING, " 0")]
+            for row, typed, day, married in cases:
                 self.type_count(run, calculator, row, typed)
                 run.wait_for_title(calculator, long_date(day))
-                title = long_date(day)
-                reader = CalculatorReader(run, calculator, title)
+                reader = CalculatorReader(run, calculator, long_date(day))
                 self.assertEqual(reader.count_fields(), counts_on(day), typed)
+                self.assertEqual(reader.count_fields()["Hochzeit"], married, typed)
                 self.assertEqual(reader.date_field(), day.strftime(" %d.%m.%Y"), typed)
-                self.assertEqual(reader.month_panel(), f"{MONTHS[day.month - 1]} {day.year}")
-            self.assertEqual(counts_on(cases[0][2])["Hochzeit"], " -4579")
+                self.assertEqual(reader.month_panel(), month_of(day))
 
             # The close box leads back to the main window, an ordinary window from now on.
             run.key(calculator, "alt+F4")
@@ -116,15 +105,14 @@ class CalculatorTest(ProgramTestCase):
         run.wait_for_window_gone(main)
         # The main window leaves its stay-on-top state, which may give it a new X window for
         # a moment: wait until one window is left, the calculator.
-        calculator = wait_until(lambda: single_window(run), "the calculator alone",
-                                alive=run.check_alive)
+        calculator = run.wait_for_windows(lambda: single_window(run), "the calculator alone")
         run.wait_for_title(calculator, MAIN_TITLE)
         return calculator
 
     def type_count(self, run, calculator, row, text):
         """Clicks into the row's count field, replaces its text, and presses Enter."""
-        x, y = COUNT_FIELDS[row]
-        run.click(calculator, x + FIELD_SIZE[0] // 2, y + FIELD_SIZE[1] // 2)
+        left, top, width, height = COUNT_FIELDS[row]
+        run.click(calculator, left + width // 2, top + height // 2)
         run.key(calculator, "ctrl+a")
         run.type_text(calculator, text)
         run.key(calculator, "Return")

@@ -7,11 +7,10 @@ launcher entry, and how the repaints reach the X server."""
 import re
 import shutil
 import tempfile
-import time
 from pathlib import Path
 
-from harness import ProgramTestCase
-from test_startup import MAIN_TITLE, settings_text
+from harness import ProgramTestCase, wait_until
+from test_startup import GREY, MAIN_TITLE, RED, married_count_shows, settings_text
 
 DESKTOP_FILE = Path(__file__).resolve().parents[2] / "packaging" / "org.example.dorun.desktop"
 
@@ -29,8 +28,14 @@ class DesktopTest(ProgramTestCase):
 
     def test_repaints_go_through_the_connection(self):
         with self.run_program(settings_text(wedding="01.01.2000")) as run:
-            run.wait_for_window(MAIN_TITLE)
-            time.sleep(2.5)  # the count has blinked, the hearts have swapped
+            main = run.wait_for_window(MAIN_TITLE)
+            # Repaints have gone to the X server: the count, once drawn, has blinked.
+            first = wait_until(
+                lambda: [c for c in (RED, GREY) if married_count_shows(run, main, c)],
+                "the married count drawn", timeout=5, alive=run.check_alive)
+            other = GREY if first == [RED] else RED
+            wait_until(lambda: married_count_shows(run, main, other),
+                       f"the married count blinking to {other}", timeout=5, alive=run.check_alive)
             run.check_alive()
             maps = Path(f"/proc/{run.pid}/maps").read_text()
         # Qt's image shared with the X server is a memory file or a System V segment.

@@ -9,18 +9,20 @@ import subprocess
 import time
 from pathlib import Path
 
-from harness import SCREEN_SIZE, WAIT_SECONDS, HarnessError, ProgramTestCase, controls_named
-from test_calculator import SETTINGS, CalculatorTest, single_window
-from test_startup import MAIN_TITLE
+from harness import (SCREEN_SIZE, WAIT_SECONDS, Form, HarnessError, ProgramTestCase,
+                     controls_named)
+from test_calculator import BERECHNG, SETTINGS, CalculatorTest, single_window
+from test_startup import MAIN, MAIN_TITLE
 
 INFO_TITLE = "Info"
+INFO = Form.named("Info")
 # Client-area positions: "Info" in the main window and in the calculator, "OK" in the info
-# window, and the two places of the faces (Panel1 at 6, 8 holds them at 80, 8 and 328, 8).
-INFO_IN_MAIN = (134 + 104 // 2, 224 + 26 // 2)
-INFO_IN_CALCULATOR = (121 + 82 // 2, 371 + 27 // 2)
-OK = (195 + 77 // 2, 282 + 27 // 2)
-FACE_PLACES = {"left": (6 + 80, 8 + 8), "right": (6 + 328, 8 + 8)}
-PLACE_SIZE = 49
+# window, and the two places of the faces (two pictures on each, one shown at a time).
+INFO_IN_MAIN = MAIN.centre("BitBtn3")
+INFO_IN_CALCULATOR = BERECHNG.centre("BitBtn1")
+OK = INFO.centre("OKButton")
+FACE_PLACES = {"left": INFO.top_left("Image1"), "right": INFO.top_left("Image3")}
+PLACE_SIZE = INFO.box("Image1")[2]
 
 # The info text as the tests expect it, line by line, from the file the in-process test reads too.
 INFO_TEXT = json.loads(
@@ -64,7 +66,7 @@ class InfoTest(ProgramTestCase):
             self.assertEqual(run.visible_windows(), {info: INFO_TITLE})
             self.assertIn("_NET_WM_STATE_ABOVE", run.window_state(info), "stays on top")
             left, top, width, height = run.client_geometry(info)
-            self.assertEqual((width, height), (467, 319))
+            self.assertEqual((width, height), INFO.size())
             self.assertLessEqual(abs(left + width // 2 - SCREEN_SIZE[0] // 2), 10, "centred")
             self.assertLessEqual(abs(top + height // 2 - SCREEN_SIZE[1] // 2), 30, "centred")
 

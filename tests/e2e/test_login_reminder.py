@@ -200,16 +200,7 @@ class LoginReminderTest(ProgramTestCase):
         try:
             return wait_until(window, f'the started program\'s window "{title}"')
         except HarnessError as error:
-            raise HarnessError(f"{error}\n{self.windows_named(pattern)}") from None
-
-    def windows_named(self, pattern):
-        """For a failure: the windows of that name, mapped or not, so that a window that was
-        made but never came on the screen is told from one that was never made."""
-        found = self.desktop.run(["xdotool", "search", "--name", pattern], check=False).split()
-        states = [self.desktop.run(["xwininfo", "-id", wid], check=False) for wid in found]
-        lines = [line.strip() for state in states for line in state.splitlines()
-                 if "Map State" in line or "xwininfo: Window id" in line]
-        return "windows of that name: " + ("; ".join(lines) if lines else "none")
+            raise HarnessError(f"{error}\n{self.desktop.window_report(title=title)}") from None
 
     def test_information_box_where_no_service_answers(self):
         # On the desktop's own session bus, where the box can be read through the

@@ -103,8 +103,9 @@ class PlacesTest(ProgramTestCase):
     def only_window(self, title):
         """The program's one visible window, once it is the one titled so."""
         run = self.run_
-        return wait_until(lambda: (wid := single_window(run)) and run.window_title(wid) == title
-                          and wid, f'"{title}" alone', alive=run.check_alive)
+        return run.wait_for_windows(
+            lambda: (wid := single_window(run)) and run.window_title(wid) == title and wid,
+            f'"{title}" alone', title=title)
 
     def open_settings(self, calculator):
         self.run_.click(calculator, *EINSTELLUNGEN)

@@ -6,7 +6,7 @@
 They are written to $DORUN_E2E_ARTIFACTS/screenshots; `make screenshots` copies them into
 packaging/screenshots."""
 
-from harness import ProgramTestCase, wait_until
+from harness import ProgramTestCase
 from test_calculator import INDIVIDUELL, single_window
 from test_startup import MAIN_TITLE, settings_text
 
@@ -23,8 +23,8 @@ class ScreenshotTest(ProgramTestCase):
 
             run.click(main, *INDIVIDUELL)
             run.wait_for_window_gone(main)
-            calculator = wait_until(lambda: single_window(run), "the calculator alone",
-                                    alive=run.check_alive)
+            calculator = run.wait_for_windows(lambda: single_window(run),
+                                              "the calculator alone")
             run.wait_for_title(calculator, MAIN_TITLE)
             self.take(run, calculator, folder / "rechner.png")
 

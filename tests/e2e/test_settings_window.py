@@ -5,22 +5,22 @@
 
 from datetime import date
 
-from harness import (SCREEN_SIZE, FocusEvents, HarnessError, ProgramTestCase, controls_named,
-                     wait_until)
-from test_calculator import CalculatorTest, single_window
-from test_startup import (MAIN_TITLE, MISSING_WEDDING, MainWindowReader, days_since,
-                          next_anniversary)
+from dates import long_date, short_date
+from harness import (SCREEN_SIZE, FocusEvents, Form, HarnessError, ProgramTestCase,
+                     controls_named, wait_until)
+from test_calculator import BERECHNG, CalculatorTest, single_window
+from test_startup import MAIN_TITLE, MISSING_WEDDING, MainWindowReader, days_since
 
 SETTINGS_TITLE = "Einstellungen"
+EINSTELL = Form.named("Einstell")
 # Client-area positions: "Einstellungen" in the calculator; in the settings window the check
 # box, "Speichern" and "Abbruch".
-EINSTELLUNGEN = (216 + 81 // 2, 337 + 21 // 2)
-HOCH_WARNEN = (262 + 13 // 2, 245 + 13 // 2)
-SPEICHERN = (93 + 84 // 2, 307 + 27 // 2)
-ABBRUCH = (195 + 84 // 2, 307 + 27 // 2)
-# The window's place when first shown (its frame's top left corner) and its client area.
-DESIGNED_PLACE = (510, 215)
-CLIENT_SIZE = (387, 357)
+EINSTELLUNGEN = BERECHNG.centre("Einstellungen")
+HOCH_WARNEN = EINSTELL.centre("HochWarnen")
+SPEICHERN = EINSTELL.centre("BitBtn1")
+ABBRUCH = EINSTELL.centre("BitBtn2")
+# The window's place when first shown (its frame's top left corner).
+DESIGNED_PLACE = EINSTELL.point("designedPosition")
 # Where the user drags the window before saving.
 DRAGGED_PLACE = (600, 300)
 
@@ -30,22 +30,7 @@ BERT_TYPED = date(1985, 5, 15)  # typed first; the drop-down then opens on its m
 WEDDING = date(2000, 3, 8)
 LEAD_DAYS = 3
 DAY_ZERO_TEXT = "30.12.1899"
-WEEKDAYS = ["Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"]
-MONTHS = ["Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August", "September",
-          "Oktober", "November", "Dezember"]
-
-
-def long_date(day):
-    return f"{WEEKDAYS[day.weekday()]}, {day.day}. {MONTHS[day.month - 1]} {day.year}"
-
-
-def short_date(day):
-    return day.strftime("%d.%m.%Y")
-
-
-def reminder_text():
-    days_left, number = next_anniversary(WEDDING)
-    return f"Ihr habt in {days_left} Tagen Euren {number}. Hochzeitstag!"
+REMINDER = "Ihr habt in 3 Tagen Euren 24. Hochzeitstag!"
 
 
 def keys_of(text):
@@ -92,26 +77,31 @@ def cancel_to_main_window(run, window):
     returns the main window."""
     run.click(window.wid, *ABBRUCH)
     run.wait_for_window_gone(window.wid)
-    calculator = wait_until(lambda: single_window(run), "the calculator alone",
-                            alive=run.check_alive)
+    calculator = run.wait_for_windows(lambda: single_window(run), "the calculator alone")
     run.key(calculator, "alt+F4")
     return run.wait_for_window(MAIN_TITLE)
 
 
 class SettingsWindow:
-    """The open settings window, its controls found by their accessible names."""
+    """The open settings window, its controls found by their accessible names. The controls
+    are read once after each key or click sent to the program, however many are looked up;
+    fresh=True reads them again, for a wait on what the program does by itself."""
 
     def __init__(self, run, wid):
         self.run, self.wid = run, wid
+        self._controls, self._read_after = None, None
 
-    def controls(self):
-        return self.run.window_controls(self.wid, SETTINGS_TITLE)
+    def controls(self, fresh=False):
+        if fresh or self._read_after != self.run.actions:
+            self._controls = self.run.window_controls(self.wid, SETTINGS_TITLE)
+            self._read_after = self.run.actions
+        return self._controls
 
-    def control(self, name, role="text", index=0):
-        return controls_named(self.controls(), name, role)[index]
+    def control(self, name, role="text", index=0, fresh=False):
+        return controls_named(self.controls(fresh), name, role)[index]
 
-    def text(self, name):
-        return self.control(name).text
+    def text(self, name, fresh=False):
+        return self.control(name, fresh=fresh).text
 
     def click(self, name, role="text", index=0):
         self.run.click_screen(*self.control(name, role, index).centre_on_screen())
@@ -121,7 +111,7 @@ class SettingsWindow:
         self.click(name)
         self.run.key(self.wid, "ctrl+a")
         self.run.type_text(self.wid, text)
-        wait_until(lambda: self.text(name) == text, f'"{text}" in "{name}"',
+        wait_until(lambda: self.text(name, fresh=True) == text, f'"{text}" in "{name}"',
                    alive=self.run.check_alive)
 
 
@@ -132,7 +122,6 @@ class SettingsWindowTest(ProgramTestCase):
         up) are saved as the fifteen keys, shown at once, and read at the next start without
         a warning; the window comes back at the place it was saved at. There, an impossible
         date is refused without a byte of the file changing."""
-        self.assertEqual(reminder_text(), "Ihr habt in 3 Tagen Euren 24. Hochzeitstag!")
         with self.run_program(None) as run:
             box = run.wait_for_window("Warnung")
             self.assertEqual(box_text(run, box, "Warnung"), MISSING_WEDDING)
@@ -147,7 +136,7 @@ class SettingsWindowTest(ProgramTestCase):
         with self.run_program(saved) as run:
             box, title = run.wait_for_new_window()
             self.assertEqual(title, "Information", "the reminder, and no warning, comes first")
-            self.assertEqual(box_text(run, box, title), reminder_text())
+            self.assertEqual(box_text(run, box, title), REMINDER)
             run.key(box, "Return")
             main = run.wait_for_window(MAIN_TITLE)
             self.assertEqual(self.main_rows(run, main), self.expected_rows())
@@ -190,7 +179,7 @@ class SettingsWindowTest(ProgramTestCase):
         and of the settings window at the moment of the save."""
         window = open_settings(run, calculator)
         self.assert_place(run, window.wid, DESIGNED_PLACE, "first shown at the designed place")
-        self.assertEqual(run.client_geometry(window.wid)[2:], CLIENT_SIZE)
+        self.assertEqual(run.client_geometry(window.wid)[2:], EINSTELL.size())
         self.assertEqual(window.text("Geburtstag von Person 1"), DAY_ZERO_TEXT)
         self.assertEqual(window.control("Tage im Voraus", "spin button").text, " 0")
 
@@ -201,11 +190,12 @@ class SettingsWindowTest(ProgramTestCase):
         window.replace_text("Hochzeitstag", short_date(WEDDING))
 
         run.click(window.wid, *HOCH_WARNEN)
-        wait_until(lambda: window.control("Tage im Voraus", "spin button").enabled,
+        wait_until(lambda: window.control("Tage im Voraus", "spin button", fresh=True).enabled,
                    "the lead days enabled", alive=run.check_alive)
         for step in range(1, LEAD_DAYS + 1):
             window.click("Hochzählen", "push button")
-            wait_until(lambda: window.control("Tage im Voraus", "spin button").text == str(step),
+            wait_until(lambda: window.control("Tage im Voraus", "spin button",
+                                              fresh=True).text == str(step),
                        f"{step} lead days", alive=run.check_alive)
 
         self.desktop.run(["xdotool", "windowmove", "--sync", str(window.wid),
@@ -217,7 +207,7 @@ class SettingsWindowTest(ProgramTestCase):
 
         run.click(window.wid, *SPEICHERN)
         box = run.wait_for_window("Information")
-        self.assertEqual(box_text(run, box, "Information"), reminder_text())
+        self.assertEqual(box_text(run, box, "Information"), REMINDER)
         run.key(box, "Return")
         run.wait_for_window_gone(window.wid)
         return places
@@ -237,7 +227,7 @@ class SettingsWindowTest(ProgramTestCase):
             opened_on = focus.wait_for("table cell", alive=run.check_alive)
             self.assertEqual(opened_on.name, long_date(BERT_TYPED), "opens on the field's date")
             # Found from the window down: a dialog inside its field, holding the month's days.
-            tree = window.controls()
+            tree = window.controls(fresh=True)
             self.assertEqual([c.name for c in tree if c.role == "dialog"], ["Kalender"])
             days = [c.name for c in tree if c.role == "table cell"]
             self.assertEqual((len(days), days[14]), (31, long_date(BERT_TYPED)))

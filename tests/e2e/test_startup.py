@@ -5,19 +5,22 @@
 
 from datetime import date
 
-from harness import SCREEN_SIZE, ProgramTestCase, control_at, controls_named, wait_until
+from harness import SCREEN_SIZE, Form, ProgramTestCase, control_at, controls_named, wait_until
 
 TODAY = date(2024, 3, 5)  # the faked day of every run
 DAY_ZERO = date(1899, 12, 30)  # a date never read counts from here
 MAIN_TITLE = "Dienstag, 5. März 2024"
 MISSING_WEDDING = "Bearbeiten Sie bitte das Dialogfenster: Individuell - Einstellungen!"
 
-# Client-area positions of the main window's rows: name label, count label, unit label.
-NAME_LEFT, COUNT_LEFT, UNIT_LEFT = 0, 147, 186
-ROW_TOPS = {1: 131, 2: 150, 3: 168, 4: 187}
-COUNT_TOPS = {1: 130, 2: 150, 3: 168, 4: 187}
-MARRIED_COUNT = (13 + 58, 13 + 32)  # TageHochzeit inside Panel1
-RED, GREY = (255, 0, 0), (128, 128, 128)  # the two colours of its blinking
+MAIN = Form.named("Main")
+# Each row of a person: name label, count label, unit label.
+ROW_LABELS = ("Label1Name{}", "TageName{}", "Label1Tage{}")
+RED, GREY = (255, 0, 0), (128, 128, 128)  # the two colours of the married count's blinking
+
+
+def married_count_shows(run, main, colour):
+    """Whether the married count is drawn in this colour (more than a few pixels of it)."""
+    return run.desktop.colours_in(main, *MAIN.box("TageHochzeit")).get(colour, 0) > 20
 
 
 def days_since(day):
@@ -36,14 +39,6 @@ def settings_text(names=("", "", "", ""), dates=("", "", "", ""), wedding=None, 
     return "\n".join(lines)
 
 
-def next_anniversary(wedding):
-    """(days left, anniversary number) of the next wedding anniversary, today or later."""
-    anniversary = wedding.replace(year=TODAY.year)
-    if anniversary < TODAY:
-        anniversary = anniversary.replace(year=TODAY.year + 1)
-    return (anniversary - TODAY).days, anniversary.year - wedding.year
-
-
 class MainWindowReader:
     """Reads the main window's rows through the accessibility bus."""
 
@@ -52,8 +47,7 @@ class MainWindowReader:
 
     def row(self, person):
         """(name, count, unit) texts of a person's row, or None when the row is hidden."""
-        places = [(NAME_LEFT, ROW_TOPS[person]), (COUNT_LEFT, COUNT_TOPS[person]),
-                  (UNIT_LEFT, ROW_TOPS[person])]
+        places = [MAIN.top_left(label.format(person)) for label in ROW_LABELS]
         if not any(self.showing_at(*place) for place in places):
             return None
         return tuple(control_at(self.controls, "label", *place).name for place in places)
@@ -63,7 +57,7 @@ class MainWindowReader:
                 and abs(c.pos[0] - left) <= 2 and abs(c.pos[1] - top) <= 2]
 
     def married_count(self):
-        return control_at(self.controls, "label", *MARRIED_COUNT).name
+        return control_at(self.controls, "label", *MAIN.top_left("TageHochzeit")).name
 
 
 class StartTest(ProgramTestCase):
@@ -73,7 +67,6 @@ class StartTest(ProgramTestCase):
 
     def test_a_box_comes_before_the_main_window(self):
         wedding = date(2000, 1, 1)
-        days_left, number = next_anniversary(wedding)
         anna, bert = date(1960, 2, 1), date(1985, 5, 15)
         cases = [
             dict(name="no file", settings=None, caption="Warnung", text=MISSING_WEDDING,
@@ -103,13 +96,12 @@ class StartTest(ProgramTestCase):
                  settings=settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""),
                                         "01.01.2000", "1", "400"),
                  caption="Information",
-                 text=f"Ihr habt in {days_left} Tagen Euren {number}. Hochzeitstag!",
+                 text="Ihr habt in 302 Tagen Euren 25. Hochzeitstag!",
                  answer="click",
                  rows={1: ("Anna ist heute", str(days_since(anna)), "Tage alt"),
                        2: None, 3: None, 4: None},
                  married=str(days_since(wedding))),
         ]
-        self.assertEqual(cases[3]["text"], "Ihr habt in 302 Tagen Euren 25. Hochzeitstag!")
         for case in cases:
             with self.subTest(case["name"]):
                 self.run_box_case(**case)
@@ -148,36 +140,33 @@ class StartTest(ProgramTestCase):
             self.assertEqual(before, {}, "a start without a file writes none")
 
     def test_main_window_shows_names_and_counts_of_the_day(self):
-        born = {1: date(1960, 2, 1), 3: date(2020, 12, 24), 4: date(2024, 3, 6)}
-        wedding = date(2000, 1, 1)
+        born = {3: date(2020, 12, 24)}
         settings = settings_text(("Anna", "", "Jürgen", "Zoë"),
                                  ("01.02.1960", "15.05.1985", "24.12.2020", "06.03.2024"),
                                  "01.01.2000")
         with self.run_program(settings) as run:
-            self.check_main_window(run, born, wedding)
+            self.check_main_window(run, born)
 
-    def check_main_window(self, run, born, wedding):
+    def check_main_window(self, run, born):
         before = run.settings_snapshot()
 
         main, _ = run.wait_for_new_window()
         run.wait_for_title(main, MAIN_TITLE)
         self.assertIn("_NET_WM_STATE_ABOVE", run.window_state(main), "on top at start")
         left, top, width, height = run.client_geometry(main)
-        self.assertEqual((width, height), (250, 298))
+        self.assertEqual((width, height), MAIN.size())
         # Centred with its frame: the client area lies a title bar's height below the middle.
         self.assertLessEqual(abs(left + width // 2 - SCREEN_SIZE[0] // 2), 10, "centred across")
         self.assertLessEqual(abs(top + height // 2 - SCREEN_SIZE[1] // 2), 30, "centred down")
 
         reader = MainWindowReader(run, main)
         expected = {
-            1: ("Anna ist heute", str(days_since(born[1])), "Tage alt"),
+            1: ("Anna ist heute", "23409", "Tage alt"),
             2: None,
             3: ("Jürgen ist heute", str(days_since(born[3])), "Tage alt"),
             4: ("Zoë ist heute", "-1", "Tage alt"),
         }
-        self.assertEqual(expected[1][1], "23409")
         self.assertEqual({i: reader.row(i) for i in (1, 2, 3, 4)}, expected)
-        self.assertEqual(reader.married_count(), str(days_since(wedding)))
         self.assertEqual(reader.married_count(), "8830")
         for label in ("Wir sind heute", "Tage verheiratet"):
             self.assertEqual(len(controls_named(reader.controls, label, "label")), 1, label)
@@ -197,7 +186,7 @@ class StartTest(ProgramTestCase):
         def walk():
             controls = run.window_controls(main, MAIN_TITLE)
             hearts = tuple(c.pos for c in controls if c.role == "image" and c.showing)
-            return hearts, control_at(controls, "label", *MARRIED_COUNT).enabled
+            return hearts, control_at(controls, "label", *MAIN.top_left("TageHochzeit")).enabled
 
         def look():
             # A walk of the tree takes many calls to the program, and a tick of the heart's
@@ -213,13 +202,12 @@ class StartTest(ProgramTestCase):
             self.assertTrue(enabled, "the married count is never reported disabled")
             return hearts[0]
 
-        def count_shows(colour):
-            return run.desktop.colours_in(main, *MARRIED_COUNT, 109, 26).get(colour, 0) > 20
-
         heart = look()
         wait_until(lambda: look() != heart, "the heart to jump", timeout=5)
-        wait_until(lambda: count_shows(RED), "the married count in red", timeout=5)
-        wait_until(lambda: count_shows(GREY) and look(), "the married count in grey", timeout=5)
+        wait_until(lambda: married_count_shows(run, main, RED), "the married count in red",
+                   timeout=5)
+        wait_until(lambda: married_count_shows(run, main, GREY) and look(),
+                   "the married count in grey", timeout=5)
 
     def test_counts_follow_midnight_without_a_key(self):
         settings = settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""), "01.01.2000")
@@ -243,7 +231,7 @@ class StartTest(ProgramTestCase):
             "Escape": lambda s, w: s.key(w, "Escape"),
             "Enter on the default button": lambda s, w: s.key(w, "Return"),
             "space on the focused button": lambda s, w: s.key(w, "space"),
-            "click on Ist ja fein!": lambda s, w: s.click(w, 13 + 225 // 2, 262 + 27 // 2),
+            "click on Ist ja fein!": lambda s, w: s.click(w, *MAIN.centre("BitBtn1")),
             "close box": lambda s, w: s.key(w, "alt+F4"),
         }
         for way, end in ways.items():

@@ -10,10 +10,12 @@ import re
 import shutil
 import signal
 import subprocess
+import tempfile
 import threading
 import time
 import tty
 import unittest
+from pathlib import Path
 
 from .processes import stop_process
 from .waiting import WAIT_SECONDS, HarnessError, wait_until
@@ -36,7 +38,7 @@ class ScreenReader:
     def __init__(self, desktop):
         if shutil.which("orca") is None:
             raise unittest.SkipTest("the screen reader Orca is not installed")
-        self.folder = desktop.folder / "orca"
+        self.folder = Path(tempfile.mkdtemp(prefix="orca-", dir=desktop.folder))
         home = self.folder / "home"
         settings = self.folder / "settings"
         for folder in (home, settings):

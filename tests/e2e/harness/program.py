@@ -78,6 +78,8 @@ class ProgramRun(AccessibleProgram):
             self.process = desktop.spawn([str(program), *arguments], env=env, stdout=log,
                                          stderr=log, file_size_limit=file_size_limit)
         self.pid = self.process.pid
+        # Keys and clicks sent so far: a snapshot of the controls taken since is still new.
+        self.actions = 0
 
     def close(self):
         """Stops the program if it still runs, and whatever it started."""
@@ -206,6 +208,7 @@ class ProgramRun(AccessibleProgram):
     # ----- keys and clicks
 
     def activate(self, wid):
+        self.actions += 1
         self.desktop.run(["xdotool", "windowactivate", "--sync", str(wid)])
 
     def key(self, wid, *keys):
@@ -231,6 +234,7 @@ class ProgramRun(AccessibleProgram):
         self.click_screen(left + x, top + y)
 
     def click_screen(self, x, y):
+        self.actions += 1
         # "mousemove --sync" waits for the pointer to move, and so for ever when it is there
         # already (a second click on the same button).
         here = self.desktop.run(["xdotool", "getmouselocation", "--shell"])
