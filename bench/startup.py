@@ -36,22 +36,19 @@ Benchmark figures given by --benchmarks, to --results.
 """
 
 import argparse
-import ctypes
-import ctypes.util
 import datetime
 import json
 import os
-import select
 import statistics
 import subprocess
 import sys
-import tempfile
-import threading
 import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tests" / "e2e"))
-import harness  # noqa: E402
+from harness.desktop import Desktop  # noqa: E402
+from harness.processes import stop_process  # noqa: E402
+from harness.waiting import WAIT_SECONDS, HarnessError, wait_until  # noqa: E402
 
 # A household with a wedding date, so that dorun starts without a warning box.
 SETTINGS = """[Namen]
@@ -85,70 +82,6 @@ GOAL_BIG_FILE_HEAP = 4.0
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
-# ----- the X server's report of mapped windows ---------------------------------------------
-
-
-class MapWatcher:
-    """Records the moment of every MapNotify of a top-level window on the screen.
-
-    With a reparenting window manager these are the frames: a frame is mapped once the window
-    manager has put the program's window into it, that is when the window is on the screen."""
-
-    MAP_NOTIFY = 19
-    SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
-
-    def __init__(self, display):
-        self.xlib = ctypes.CDLL(ctypes.util.find_library("X11"))
-        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
-        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.xlib.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.xlib.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        self.xlib.XPending.argtypes = [ctypes.c_void_p]
-        self.xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
-        self.xlib.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        self.xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self.display = self.xlib.XOpenDisplay(display.encode())
-        if not self.display:
-            raise harness.HarnessError(f"cannot open display {display}")
-        root = self.xlib.XDefaultRootWindow(self.display)
-        self.xlib.XSelectInput(self.display, root, self.SUBSTRUCTURE_NOTIFY_MASK)
-        self.xlib.XFlush(self.display)
-        self.maps = []  # monotonic seconds of each MapNotify
-        self.lock = threading.Lock()
-        self.stopping = False
-        self.thread = threading.Thread(target=self._run, daemon=True)
-        self.thread.start()
-
-    def _run(self):
-        # XEvent is a union of 24 longs; XMapEvent: int type at 0, Bool override_redirect
-        # at 48 on LP64.
-        event = (ctypes.c_long * 24)()
-        fd = self.xlib.XConnectionNumber(self.display)
-        while not self.stopping:
-            if not self.xlib.XPending(self.display):
-                select.select([fd], [], [], 0.1)
-                continue
-            self.xlib.XNextEvent(self.display, event)
-            seen = time.monotonic()
-            raw = ctypes.string_at(event, 56)
-            kind = int.from_bytes(raw[0:4], sys.byteorder)
-            override_redirect = int.from_bytes(raw[48:52], sys.byteorder)
-            if kind == self.MAP_NOTIFY and not override_redirect:
-                with self.lock:
-                    self.maps.append(seen)
-
-    def first_map_after(self, moment):
-        with self.lock:
-            later = [m for m in self.maps if m >= moment]
-        return later[0] if later else None
-
-    def close(self):
-        self.stopping = True
-        self.thread.join()
-        self.xlib.XCloseDisplay(self.display)
-
-
 # ----- one program run ----------------------------------------------------------------------
 
 
@@ -161,11 +94,11 @@ def windows_of(desktop, pid):
 def wait_for_window(desktop, process, timeout):
     def find():
         if process.poll() is not None:
-            raise harness.HarnessError(f"{process.args[0]} ended ({process.returncode}) "
+            raise HarnessError(f"{process.args[0]} ended ({process.returncode}) "
                                        "before it showed a window")
         found = windows_of(desktop, process.pid)
         return found[0] if found else None
-    return harness.wait_until(find, f"a window of process {process.pid}", timeout=timeout)
+    return wait_until(find, f"a window of process {process.pid}", timeout=timeout)
 
 
 def reap(process, timeout):
@@ -177,7 +110,7 @@ def reap(process, timeout):
             process.returncode = 0  # reaped here: Popen must not wait for it again
             return usage
         time.sleep(0.01)
-    harness.stop_process(process)
+    stop_process(process)
     return None
 
 
@@ -190,17 +123,17 @@ def timed_run(desktop, watcher, program, env):
     started = time.monotonic()
     process = desktop.spawn([program], env=env)
     try:
-        wid = wait_for_window(desktop, process, harness.WAIT_SECONDS)
-        mapped = harness.wait_until(lambda: watcher.first_map_after(started),
+        wid = wait_for_window(desktop, process, WAIT_SECONDS)
+        mapped = wait_until(lambda: watcher.first_map_after(started),
                                     "the X server's report of the mapped window")
         end_by_escape(desktop, wid)
-        usage = reap(process, harness.WAIT_SECONDS)
+        usage = reap(process, WAIT_SECONDS)
         if usage is None:
-            raise harness.HarnessError(f"{program} did not end on Escape")
+            raise HarnessError(f"{program} did not end on Escape")
         return (mapped - started, usage.ru_maxrss, usage.ru_utime + usage.ru_stime)
     finally:
         if process.returncode is None:
-            harness.stop_process(process)
+            stop_process(process)
 
 
 def reminder_runs(desktop, watcher, dorun, env, runs):
@@ -215,19 +148,17 @@ def reminder_runs(desktop, watcher, dorun, env, runs):
         _, status, usage = os.wait4(process.pid, 0)
         process.returncode = os.waitstatus_to_exitcode(status)
         if process.returncode != 0:
-            raise harness.HarnessError(f"dorun --erinnern ended with {process.returncode}")
+            raise HarnessError(f"dorun --erinnern ended with {process.returncode}")
         figures.append((time.monotonic() - started, usage.ru_maxrss,
                         usage.ru_utime + usage.ru_stime))
-    with watcher.lock:
-        mapped = len([m for m in watcher.maps if m >= first])
-    return figures, mapped
+    return figures, len(watcher.top_level_maps(first))
 
 
 def callgrind_total(out):
     for line in out.read_text().splitlines():
         if line.startswith(("summary:", "totals:")):
             return int(line.split()[1])
-    raise harness.HarnessError(f"no instruction count in {out}")
+    raise HarnessError(f"no instruction count in {out}")
 
 
 def callgrind_reminder(desktop, dorun, env, out):
@@ -237,7 +168,7 @@ def callgrind_reminder(desktop, dorun, env, out):
     try:
         process.wait(timeout=300)
     finally:
-        harness.stop_process(process)
+        stop_process(process)
     return callgrind_total(out)
 
 
@@ -250,7 +181,7 @@ def callgrind_run(desktop, argv, env, out):
         end_by_escape(desktop, wid)
         process.wait(timeout=300)
     finally:
-        harness.stop_process(process)
+        stop_process(process)
     return callgrind_total(out)
 
 
@@ -357,7 +288,7 @@ def idle_measure(desktop, minimal, designed, dorun, env, seconds):
                                            ("dorun shown", dorun, env),
                                            ("dorun hidden", dorun, own_bus)):
             processes[name] = desktop.spawn([program], env=program_env)
-        windows = {name: wait_for_window(desktop, p, harness.WAIT_SECONDS)
+        windows = {name: wait_for_window(desktop, p, WAIT_SECONDS)
                    for name, p in processes.items()}
         # Side by side rather than stacked in the centre of the screen.
         for left, name in ((0, "minimal"), (300, "dorun shown"), (600, "designed")):
@@ -367,7 +298,7 @@ def idle_measure(desktop, minimal, designed, dorun, env, seconds):
         # calculator comes in front.
         desktop.run(["xdotool", "windowactivate", "--sync", windows["dorun hidden"], "key",
                      "Tab", "space"])
-        harness.wait_until(
+        wait_until(
             lambda: windows["dorun hidden"] not in windows_of(
                 desktop, processes["dorun hidden"].pid)
             and windows_of(desktop, processes["dorun hidden"].pid),
@@ -378,7 +309,7 @@ def idle_measure(desktop, minimal, designed, dorun, env, seconds):
         after = {name: cpu_of(p.pid) for name, p in processes.items()}
         for name, p in processes.items():
             if p.poll() is not None:
-                raise harness.HarnessError(f"{name} ended during the idle measurement")
+                raise HarnessError(f"{name} ended during the idle measurement")
         result = {}
         for name in processes:
             ns = after[name][0] - before[name][0]
@@ -388,9 +319,9 @@ def idle_measure(desktop, minimal, designed, dorun, env, seconds):
         return result
     finally:
         for p in processes.values():
-            harness.stop_process(p)
+            stop_process(p)
         if bus is not None:
-            harness.stop_process(bus)
+            stop_process(bus)
 
 
 # ----- report -----------------------------------------------------------------------------
@@ -589,15 +520,15 @@ def main():
     designed = str(args.build / "bench" / "bench_designed_windows")
     dorun = str(args.build / "src" / "dorun")
     programs = (minimal, designed, dorun)
-    desktop = harness.Desktop().start()
-    watcher = None
+    desktop = Desktop().start()
     try:
         env = dict(desktop.env, QT_QPA_PLATFORM="xcb")
         config = desktop.folder / "config"
         (config / "dorun").mkdir(parents=True)
         (config / "dorun" / "DORUN.INI").write_text(SETTINGS)
         env["XDG_CONFIG_HOME"] = str(config)
-        watcher = MapWatcher(env["DISPLAY"])
+        # The X server's MapNotify events, recorded by the desktop.
+        watcher = desktop.events
 
         # Warm the caches (fontconfig, the page cache) for each before anything counts.
         for program in programs:
@@ -641,8 +572,6 @@ def main():
             print(f"idle: {args.idle_seconds} s ...", flush=True)
             idle = idle_measure(desktop, minimal, designed, dorun, env, args.idle_seconds)
     finally:
-        if watcher:
-            watcher.close()
         desktop.close()
 
     text = report(args, rounds, instructions, idle, benchmark_rows(args.benchmarks), profile,

@@ -251,9 +251,9 @@ class Desktop:
         which = f'titled "{title}"' if title is not None else "of it"
         report = [f"X windows of {whose}; those {which}: {verdict}"]
         report += [f"  {lines[w]}" for w in windows]
-        report.append("  _NET_CLIENT_LIST: " + ", ".join(
+        report.append("  _NET_CLIENT_LIST: " + (", ".join(
             f'{w:#x} "{self.run(["xdotool", "getwindowname", str(w)], check=False).strip()}"'
-            for w in client_list))
+            for w in client_list) or "empty"))
         if self.events is not None and windows:
             history = self.events.history(windows, since)
             report.append("  X events of these windows and their frames:" if history

@@ -121,15 +121,18 @@ class XEventLog:
         with self._lock:
             return list(self.events)
 
+    def top_level_maps(self, since):
+        """The moments of the top-level windows mapped on the root window at or after the
+        moment since (with a reparenting window manager: frames, each mapped once it holds
+        its client), in order."""
+        return [event.moment for event in self.recorded()
+                if event.moment >= since and event.kind == MAP_NOTIFY
+                and event.reported_to == self.root and not event.override_redirect]
+
     def first_map_after(self, moment):
-        """The moment of the first top-level window mapped on the root window at or after
-        moment (with a reparenting window manager: a frame, mapped once it holds its client),
-        or None."""
-        for event in self.recorded():
-            if (event.moment >= moment and event.kind == MAP_NOTIFY
-                    and event.reported_to == self.root and not event.override_redirect):
-                return event.moment
-        return None
+        """The moment of the first top-level window mapped at or after moment, or None."""
+        maps = self.top_level_maps(moment)
+        return maps[0] if maps else None
 
     def history(self, windows, since):
         """The lines of the events of these windows and of the frames they were put into."""
