@@ -35,6 +35,11 @@ class ScreenReader:
     # The utterance in quotes, then the voice it is said with: "'Fertig push button.'{...}".
     UTTERANCE = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?[\[{]")
 
+    # A process namespace with a /proc of its own; as any user but root, in a user namespace
+    # that maps the user to itself. --kill-child: Orca ends with unshare.
+    OWN_NAMESPACE = ["unshare", *([] if os.geteuid() == 0 else ["--map-current-user"]),
+                     "--pid", "--mount-proc", "--kill-child"]
+
     def __init__(self, desktop):
         if shutil.which("orca") is None:
             raise unittest.SkipTest("the screen reader Orca is not installed")
@@ -82,11 +87,6 @@ class ScreenReader:
                       f"{self.output_path.read_text(errors='replace')[-2000:]}")
             print(f"skipped: {reason}", flush=True)
             raise unittest.SkipTest(reason) from None
-
-    # A process namespace with a /proc of its own; as any user but root, in a user namespace
-    # that maps the user to itself. --kill-child: Orca ends with unshare.
-    OWN_NAMESPACE = ["unshare", *([] if os.geteuid() == 0 else ["--map-current-user"]),
-                     "--pid", "--mount-proc", "--kill-child"]
 
     def _start(self, desktop, argv, env):
         with open(self.output_path, "wb") as output:
