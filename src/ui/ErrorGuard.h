@@ -31,8 +31,8 @@ void ReportEscapedFailure() noexcept;
 // Every handler is entered through this guard: a failure that escapes the handler ends it
 // there, is shown in the error box, and the program goes on with the next event. No
 // exception ever reaches Qt's event loop. There are two ways in, and every handler takes one:
-// a handler of a signal is connected with connectGuarded; a handler that Qt calls as an event
-// function (a key press, an event filter, a close) wraps its body in Guarded.
+// a handler of a signal is connected with connectGuarded; any other (an event function such as
+// a key press, an event filter or a close; a creation handler) runs its body in Guarded.
 template <class Handler> void Guarded(Handler &&handler) noexcept {
     try {
         std::forward<Handler>(handler)();
