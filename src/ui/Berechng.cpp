@@ -7,14 +7,10 @@
 #include "household/Errors.h"
 #include "household/Haushalt.h"
 #include "household/Numbers.h"
-#include "household/Reminder.h"
-#include "household/Settings.h"
 #include "ui/CountSentences.h"
-#include "ui/Einstell.h"
 #include "ui/ErrorGuard.h"
-#include "ui/Info.h"
-#include "ui/Main.h"
-#include "ui/SettingsLocation.h"
+#include "ui/Navigation.h"
+#include "ui/controls/QtText.h"
 
 #include <QKeyEvent>
 
@@ -26,8 +22,6 @@ namespace dorun::ui {
 TForm2 *Form2 = nullptr;
 
 namespace {
-
-FileStamp haushaltSource;
 
 // A count field and the date in Haushalt its count belongs to.
 struct CountField {
@@ -54,20 +48,7 @@ std::optional<CountField> countFieldOf(const TForm2 &form, const QObject *object
     return std::nullopt;
 }
 
-QString qText(const std::string &text) { return QString::fromStdString(text); }
-
 constexpr QChar Enter = QChar(13);
-
-// Writes each person's name with the window's words after it and hides the rows of absent
-// persons.
-template <class CountControl>
-void applyNamesTo(const PersonRows<CountControl> &rows, const char *words) {
-    for (int person = 1; person <= PersonCount; ++person) {
-        const std::string &name = PersonName(Haushalt, person);
-        rows[person - 1].name->setText(QString::fromStdString(name) + QLatin1String(words));
-        rows[person - 1].setShown(!name.empty());
-    }
-}
 
 // The character a key press types, as the key-typed handlers see it: Enter as character 13,
 // nothing for a key that types no character.
@@ -86,29 +67,18 @@ TForm2::TForm2(QWidget *parent) : Form(parent), dateNotification_(new Notificati
     setupUi(this);
     setupForm();
 
-    // Direct, and not through the guard: the refresh runs nested inside every write of the
-    // calendar's date, and a failure in it ends the guarded handler that wrote the date.
-    connect(
-        Calendar1, &MonthCalendar::changed, this,
-        [this](MonthCalendar *sender) { Calendar1Change(sender); }, Qt::DirectConnection);
+    connectGuarded(Calendar1, &MonthCalendar::changed, this, &TForm2::Calendar1Change);
     // The buttons that move the date say where it went; a failing move says nothing.
-    const auto announced = [](void (TForm2::*move)()) {
-        return [move](TForm2 *form) {
-            (form->*move)();
-            form->announceDate();
-        };
-    };
-    connectGuarded(BtnHeute, &QPushButton::clicked, this, [](TForm2 *form, QPushButton *sender) {
-        form->BtnHeuteClick(sender);
-        form->announceDate();
-    });
-    connectGuarded(BtnMonatMinus, &QPushButton::clicked, this,
-                   announced(&TForm2::BtnMonatMinusClick));
-    connectGuarded(BtnMonatPlus, &QPushButton::clicked, this,
-                   announced(&TForm2::BtnMonatPlusClick));
-    connectGuarded(BtnJahrMinus, &QPushButton::clicked, this,
-                   announced(&TForm2::BtnJahrMinusClick));
-    connectGuarded(BtnJahrPlus, &QPushButton::clicked, this, announced(&TForm2::BtnJahrPlusClick));
+    connectGuarded(BtnHeute, &QPushButton::clicked, this, &TForm2::BtnHeuteClick,
+                   &TForm2::announceDate);
+    connectGuarded(BtnMonatMinus, &QPushButton::clicked, this, &TForm2::BtnMonatMinusClick,
+                   &TForm2::announceDate);
+    connectGuarded(BtnMonatPlus, &QPushButton::clicked, this, &TForm2::BtnMonatPlusClick,
+                   &TForm2::announceDate);
+    connectGuarded(BtnJahrMinus, &QPushButton::clicked, this, &TForm2::BtnJahrMinusClick,
+                   &TForm2::announceDate);
+    connectGuarded(BtnJahrPlus, &QPushButton::clicked, this, &TForm2::BtnJahrPlusClick,
+                   &TForm2::announceDate);
     for (const CountField &count : countFields(*this))
         count.field->installEventFilter(this);
     MaskEdit1->installEventFilter(this);
@@ -197,19 +167,17 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() == QEvent::KeyPress) {
         // The handler sees the key first; the field then handles it itself, Enter included.
         if (const auto typed = typedCharacter(*static_cast<QKeyEvent *>(event))) {
-            // Enter moves the date; a failing entry says nothing more than its error box.
-            if (watched == MaskEdit1)
-                Guarded([&] {
+            Guarded([&] {
+                if (watched == MaskEdit1)
                     MaskEdit1Check(watched, *typed);
-                    if (*typed == Enter)
-                        announceDate();
-                });
-            else if (countFieldOf(*this, watched))
-                Guarded([&] {
+                else if (countFieldOf(*this, watched))
                     CheckEdit(watched, *typed);
-                    if (*typed == Enter)
-                        announceDate();
-                });
+                else
+                    return;
+                // Enter moves the date; a failing entry says nothing more than its error box.
+                if (*typed == Enter)
+                    announceDate();
+            });
         }
     }
     return Form::eventFilter(watched, event);
@@ -217,42 +185,12 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
 
 void TForm2::announceDate() { dateNotification_->announce(windowTitle()); }
 
-void TForm2::FormClose() { Form1->ShowForm(); }
+void TForm2::FormClose() { BackFromCalculator(); }
 
-void TForm2::FertigClick() {
-    close();
-    Form1->close();
-}
+void TForm2::FertigClick() { EndProgramFromCalculator(); }
 
-void TForm2::EinstellungenClick() { Form3->ShowForm(); }
+void TForm2::EinstellungenClick() { ShowSettings(); }
 
-void TForm2::infoclick() {
-    hide();
-    InfoBox->ShowForm();
-}
-
-void LoadSettings() {
-    // Taken before the file is read: a change in between makes the stamp older than what
-    // Haushalt holds, so a later save asks once too often, never once too seldom.
-    haushaltSource = TakeFileStamp(SettingsFile());
-    ReadHaushalt(SettingsFile(), CurrentMessageBoxes());
-    ApplyNames();
-    if (Haushalt.Warnen) {
-        AnniversaryReminder(CurrentMessageBoxes());
-    }
-}
-
-const FileStamp &HaushaltSource() { return haushaltSource; }
-
-void ApplyNames() {
-    applyNamesTo(Form1->personRows(), " ist heute");
-    applyNamesTo(Form2->personRows(), " ist dann");
-    // The count field's own name for assistive tools: whose count it is.
-    const PersonRows<QLineEdit> rows = Form2->personRows();
-    for (int person = 1; person <= PersonCount; ++person) {
-        const QString name = QString::fromStdString(PersonName(Haushalt, person));
-        rows[person - 1].count->setAccessibleName(name + ", Tage dann");
-    }
-}
+void TForm2::infoclick() { ShowInfoFromCalculator(); }
 
 } // namespace dorun::ui

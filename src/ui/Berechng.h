@@ -3,7 +3,6 @@
 
 #pragma once
 
-#include "household/FileStamp.h"
 #include "ui/Form.h"
 #include "ui/PersonRows.h"
 #include "ui/controls/Notification.h"
@@ -56,13 +55,5 @@ class TForm2 : public Form, public Ui::TForm2 {
 };
 
 extern TForm2 *Form2;
-
-// Reads the settings file into Haushalt, writes the names into the main and calculator
-// windows, and runs the anniversary reminder when it is on. Fails on the first failing step.
-void LoadSettings();
-// The settings file as LoadSettings last found it: the state Haushalt was read from.
-const FileStamp &HaushaltSource();
-// Names and row visibility of the four persons in the main and calculator windows.
-void ApplyNames();
 
 } // namespace dorun::ui

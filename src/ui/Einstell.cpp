@@ -6,26 +6,20 @@
 #include "household/DateModel.h"
 #include "household/Haushalt.h"
 #include "household/Numbers.h"
-#include "ui/Berechng.h"
 #include "ui/ErrorGuard.h"
-#include "ui/FormDesign.h"
+#include "ui/Navigation.h"
 #include "ui/SettingsLocation.h"
+#include "ui/controls/QtText.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QScreen>
 
-#include <algorithm>
-#include <limits>
+#include <optional>
 
 namespace dorun::ui {
 
 TForm3 *Form3 = nullptr;
 
 namespace {
-
-QString qText(const std::string &text) { return QString::fromStdString(text); }
-std::string stdText(const QString &text) { return text.toStdString(); }
 
 // The rich text box is only a printed instruction: no frame, the window's button face. It is
 // disabled to stay inert, but it is the window's only guidance: its text is drawn in the
@@ -49,11 +43,9 @@ QString spokenInstructions(const QString &text) {
     return lines.join(QLatin1Char(' '));
 }
 
-// How far a rectangle lies outside a screen's area; 0 for one that overlaps it.
-qint64 distance(const QRect &window, const QRect &area) {
-    const qint64 dx = std::max({0, area.left() - window.right(), window.left() - area.right()});
-    const qint64 dy = std::max({0, area.top() - window.bottom(), window.top() - area.bottom()});
-    return dx * dx + dy * dy;
+// A stored coordinate of the window's place: none when below 0.
+std::optional<int> storedCoordinate(int coordinate) {
+    return coordinate >= 0 ? std::optional<int>(coordinate) : std::nullopt;
 }
 
 } // namespace
@@ -82,13 +74,8 @@ std::array<QLineEdit *, 4> TForm3::NameFields() const {
 }
 
 void TForm3::setVisible(bool visible) {
-    if (visible && !isVisible()) {
+    if (visible && !isVisible())
         opening_ = true;
-        // While the window is shown its frame may become known, and its position is in
-        // flux: keep the place it opens at.
-        placeAtOpening_ = shownBefore_ ? pos() : designedPosition(this).value_or(pos());
-        shownBefore_ = true;
-    }
     Form::setVisible(visible);
 }
 
@@ -114,44 +101,7 @@ void TForm3::FormActivate() {
 
 void TForm3::moveToSavedPlace() {
     const WindowPos saved = ReadWindowPos(SettingsFile());
-    if (saved.left < 0 && saved.top < 0)
-        return;
-    const QPoint place(saved.left >= 0 ? saved.left : placeAtOpening_.x(),
-                       saved.top >= 0 ? saved.top : placeAtOpening_.y());
-    moveFrameTo(onScreen(QRect(place, size().grownBy(expectedFrame()))));
-}
-
-QMargins TForm3::expectedFrame() const {
-    // The window manager frames a window only after it is shown, and this window takes its
-    // place while it is being shown: what Qt knows of its own frame then may be none or part
-    // of it. The calculator, from which the window is opened, has the same kind of frame from
-    // the same window manager.
-    const QRect frame = Form2->frameGeometry();
-    const QRect client = Form2->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
-}
-
-QPoint TForm3::onScreen(const QRect &window) const {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return window.topLeft();
-    // A window partly on a screen stays where the user saved it.
-    const bool onAScreen = std::any_of(screens.begin(), screens.end(), [&](QScreen *screen) {
-        return screen->availableGeometry().intersects(window);
-    });
-    if (onAScreen)
-        return window.topLeft();
-    const QScreen *nearest =
-        *std::min_element(screens.begin(), screens.end(), [&](QScreen *a, QScreen *b) {
-            return distance(window, a->availableGeometry()) <
-                   distance(window, b->availableGeometry());
-        });
-    const QRect area = nearest->availableGeometry();
-    return {std::clamp(window.left(), area.left(),
-                       std::max(area.left(), area.right() + 1 - window.width())),
-            std::clamp(window.top(), area.top(),
-                       std::max(area.top(), area.bottom() + 1 - window.height()))};
+    moveFrameToSavedPlace(storedCoordinate(saved.left), storedCoordinate(saved.top));
 }
 
 void TForm3::HochWarnenClick() { UpdateVorausEnabled(); }
@@ -167,8 +117,9 @@ SettingsValues TForm3::enteredValues() const {
     values.weddingDate = stdText(MaskInit3DateHoch->dateText());
     values.remind = HochWarnen->isChecked();
     values.leadDays = stdText(HochVoraus->text());
-    values.calculatorLeft = Form2->x();
-    values.calculatorTop = Form2->y();
+    const QPoint calculator = CalculatorPlace();
+    values.calculatorLeft = calculator.x();
+    values.calculatorTop = calculator.y();
     values.settingsLeft = x();
     values.settingsTop = y();
     return values;
@@ -181,16 +132,10 @@ void TForm3::BitBtn1Click() {
         !CurrentMessageBoxes().ask("Bestätigen",
                                    "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?"))
         return;
-    WriteSettings(SettingsFile(), values);
-    LoadSettings();
-    Form2->recentre();
-    close();
+    SaveSettings(values);
 }
 
-void TForm3::BitBtn2Click() {
-    Form2->recentre();
-    close();
-}
+void TForm3::BitBtn2Click() { LeaveSettings(); }
 
 void TForm3::keyPressEvent(QKeyEvent *event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BitBtn1->isEnabled()) {

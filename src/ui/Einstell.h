@@ -10,8 +10,6 @@
 #include "ui/controls/SpinEdit.h"
 #include "ui_Einstell.h"
 
-#include <QMargins>
-
 #include <array>
 
 namespace dorun::ui {
@@ -48,18 +46,14 @@ class TForm3 : public Form, public Ui::TForm3 {
 
   private:
     SettingsValues enteredValues() const;
+    // The place saved in the file, as far as it is saved; else the window stays where it
+    // opens.
     void moveToSavedPlace();
-    // The frame the window manager puts around the window, also before it has framed it.
-    QMargins expectedFrame() const;
-    // Where a window with this frame is shown: a saved place off every screen (a monitor
-    // removed since) is moved onto the nearest screen, wholly visible there.
-    QPoint onScreen(const QRect &window) const;
 
     // The state of the file that the window's entries came from.
     FileStamp filledFrom_;
+    // Set while the window is being shown: its activation then refills it.
     bool opening_ = false;
-    bool shownBefore_ = false;
-    QPoint placeAtOpening_;
 };
 
 extern TForm3 *Form3;

@@ -30,7 +30,9 @@ void ReportEscapedFailure() noexcept;
 
 // Every handler is entered through this guard: a failure that escapes the handler ends it
 // there, is shown in the error box, and the program goes on with the next event. No
-// exception ever reaches Qt's event loop.
+// exception ever reaches Qt's event loop. There are two ways in, and every handler takes one:
+// a handler of a signal is connected with connectGuarded; any other (an event function such as
+// a key press, an event filter or a close; a creation handler) runs its body in Guarded.
 template <class Handler> void Guarded(Handler &&handler) noexcept {
     try {
         std::forward<Handler>(handler)();
@@ -39,21 +41,42 @@ template <class Handler> void Guarded(Handler &&handler) noexcept {
     }
 }
 
+namespace detail {
+
+// One step of a connected handler, given what it takes after the receiver: the signal's values,
+// else the sender, else nothing.
+template <class Step, class Receiver, class Sender, class... Values>
+void runStep(const Step &step, Receiver *receiver, Sender *sender, const Values &...values) {
+    if constexpr (sizeof...(Values) > 0 &&
+                  std::is_invocable_v<const Step &, Receiver *, const Values &...>) {
+        std::invoke(step, receiver, values...);
+    } else if constexpr (std::is_invocable_v<const Step &, Receiver *, Sender *>) {
+        std::invoke(step, receiver, sender);
+    } else {
+        std::invoke(step, receiver);
+    }
+}
+
+} // namespace detail
+
 // Connects a signal to a handler of the receiver, entered through the guard:
 //   connectGuarded(Fertig, &QPushButton::clicked, this, &TForm2::FertigClick);
-// A handler that tells senders apart takes the sender as its one parameter.
-template <class Sender, class Signal, class Receiver, class Handler>
+// The handler is a member function of the receiver, or a function that takes the receiver
+// first. After the receiver it takes the signal's values, or the sender (a handler that tells
+// senders apart), or nothing. Further steps run after it, in order and within the same guard,
+// so a failing step ends the handler there and the steps after it do not run:
+//   connectGuarded(BtnMonatPlus, &QPushButton::clicked, this, &TForm2::BtnMonatPlusClick,
+//                  &TForm2::announceDate);
+template <class Sender, class Signal, class Receiver, class Handler, class... Steps>
 QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *receiver,
-                                       Handler handler) {
-    return QObject::connect(sender, signal, receiver, [sender, receiver, handler] {
-        Guarded([&] {
-            if constexpr (std::is_invocable_v<Handler, Receiver *, Sender *>) {
-                std::invoke(handler, receiver, sender);
-            } else {
-                std::invoke(handler, receiver);
-            }
-        });
-    });
+                                       Handler handler, Steps... steps) {
+    return QObject::connect(sender, signal, receiver,
+                            [sender, receiver, handler, steps...](const auto &...values) {
+                                Guarded([&] {
+                                    detail::runStep(handler, receiver, sender, values...);
+                                    (detail::runStep(steps, receiver, sender, values...), ...);
+                                });
+                            });
 }
 
 } // namespace dorun::ui

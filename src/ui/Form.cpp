@@ -95,11 +95,9 @@ void Form::recentre() {
     }
 }
 
-void Form::moveFrameTo(QPoint place) {
+void Form::moveFrameToSavedPlace(std::optional<int> left, std::optional<int> top) {
     if (placement_) {
-        placement_->moveFrameTo(place);
-    } else {
-        move(place);
+        placement_->moveFrameToSavedPlace(left, top);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -30,8 +31,10 @@ class Form : public QWidget {
     void ShowForm();
     // Centres the window on the screen: at once when it is visible, else at its next show.
     void recentre();
-    // Puts the window's frame, its top left corner, at the place.
-    void moveFrameTo(QPoint place);
+    // To be called while the window is being shown: puts its frame, its top left corner, at a
+    // place saved for it. A coordinate not given stays where the window opens; a place that no
+    // screen shows is moved onto the nearest screen (see FormPlacement).
+    void moveFrameToSavedPlace(std::optional<int> left, std::optional<int> top);
     void setStayOnTop(bool onTop);
     bool isStayOnTop() const;
 

@@ -19,6 +19,36 @@ namespace {
 // the same decoration, so they are the best guess for a window that has not been shown yet.
 QMargins lastKnownFrame;
 
+// How far a rectangle lies outside a screen's area; 0 for one that overlaps it.
+qint64 distance(const QRect &window, const QRect &area) {
+    const qint64 dx = std::max({0, area.left() - window.right(), window.left() - area.right()});
+    const qint64 dy = std::max({0, area.top() - window.bottom(), window.top() - area.bottom()});
+    return dx * dx + dy * dy;
+}
+
+// Where a window with its frame is shown: a window partly on a screen stays where it is; one
+// off every screen comes onto the nearest, wholly visible there as far as it fits.
+QPoint onScreen(const QRect &window) {
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return window.topLeft();
+    const bool onAScreen = std::any_of(screens.begin(), screens.end(), [&](QScreen *screen) {
+        return screen->availableGeometry().intersects(window);
+    });
+    if (onAScreen)
+        return window.topLeft();
+    const QScreen *nearest =
+        *std::min_element(screens.begin(), screens.end(), [&](QScreen *a, QScreen *b) {
+            return distance(window, a->availableGeometry()) <
+                   distance(window, b->availableGeometry());
+        });
+    const QRect area = nearest->availableGeometry();
+    return {std::clamp(window.left(), area.left(),
+                       std::max(area.left(), area.right() + 1 - window.width())),
+            std::clamp(window.top(), area.top(),
+                       std::max(area.top(), area.bottom() + 1 - window.height()))};
+}
+
 } // namespace
 
 FormPlacement::FormPlacement(QWidget *window, std::optional<QPoint> designedPosition)
@@ -37,6 +67,7 @@ void FormPlacement::beforeShow() {
         window_->move(*designedPosition_);
     }
     shownBefore_ = true;
+    openingPlace_ = window_->pos();
 }
 
 void FormPlacement::recentre() {
@@ -54,6 +85,21 @@ void FormPlacement::moveFrameTo(QPoint place) {
     const QMargins frame = knownFrameMargins();
     window_->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window_->size()));
     placeToCheck_ = place;
+}
+
+void FormPlacement::moveFrameToSavedPlace(std::optional<int> left, std::optional<int> top) {
+    if (!left && !top) {
+        return;
+    }
+    const QPoint place(left.value_or(openingPlace_.x()), top.value_or(openingPlace_.y()));
+    moveFrameTo(onScreen(QRect(place, window_->size().grownBy(expectedFrameMargins()))));
+}
+
+QMargins FormPlacement::expectedFrameMargins() {
+    // The window takes a saved place while it is being shown, before the window manager has
+    // framed it: what Qt knows of its own frame then may be none or part of it. The frame
+    // last seen around a window of the program is whole, and the same.
+    return lastKnownFrame;
 }
 
 QMargins FormPlacement::knownFrameMargins() const {

@@ -3,9 +3,8 @@
 
 #include "ui/Info.h"
 
-#include "ui/Berechng.h"
 #include "ui/ErrorGuard.h"
-#include "ui/Main.h"
+#include "ui/Navigation.h"
 #include "ui/controls/AutomaticDrag.h"
 #include "ui/controls/BitBtn.h"
 
@@ -106,14 +105,8 @@ void TInfoBox::Timer1Timer() {
     Image4->setHidden(!Image4->isHidden());
 }
 
-void TInfoBox::OKButtonClick() {
-    close();
-    Form1->ShowForm();
-}
+void TInfoBox::OKButtonClick() { CloseInfo(); }
 
-void TInfoBox::FormClose() {
-    Form1->ShowForm();
-    Form2->close();
-}
+void TInfoBox::FormClose() { BackFromInfo(); }
 
 } // namespace dorun::ui

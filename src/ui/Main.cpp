@@ -6,10 +6,9 @@
 #include "household/DateModel.h"
 #include "household/DayArithmetic.h"
 #include "household/Haushalt.h"
-#include "ui/Berechng.h"
 #include "ui/CountSentences.h"
 #include "ui/ErrorGuard.h"
-#include "ui/Info.h"
+#include "ui/Navigation.h"
 #include "ui/controls/BitBtn.h"
 
 #include <QKeyEvent>
@@ -75,18 +74,11 @@ void TForm1::showCountsOfToday() {
         CountSentences({{Label5, TageHochzeit, Label4}, rows[0], rows[1], rows[2], rows[3]}));
 }
 
-void TForm1::BitBtn1Click() { close(); }
+void TForm1::BitBtn1Click() { EndProgram(); }
 
-void TForm1::BitBtn2Click() {
-    setStayOnTop(false);
-    hide();
-    Form2->ShowForm();
-}
+void TForm1::BitBtn2Click() { ShowCalculator(); }
 
-void TForm1::Info1BtnClick() {
-    hide();
-    InfoBox->ShowForm();
-}
+void TForm1::Info1BtnClick() { ShowInfoFromMainWindow(); }
 
 void TForm1::Timer1Timer() { setMarriedCountDimmed(!marriedCountDimmed_); }
 
@@ -107,7 +99,7 @@ void TForm1::Timer2Timer() {
 
 void TForm1::CheckKey(const QKeyEvent &key) {
     if (key.key() == Qt::Key_Escape) {
-        close();
+        EndProgram();
     }
 }
 

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The program's boxes as the user sees them (QMessageBox: caption, icon, text, the one "OK"),
-// and the guard that turns a failure escaping a handler into the error box.
+// and the guard that turns a failure escaping a handler into the error box, also a handler
+// connected to a signal.
 #include "household/Errors.h"
 #include "ui/ErrorGuard.h"
 #include "ui/QtMessageBoxes.h"
@@ -63,6 +64,13 @@ std::optional<SeenBox> boxShownBy(const std::function<void()> &action,
 // A step of a handler that fails with the given message.
 void convert(const QString &message) { throw EConvertError(message.toStdString()); }
 
+// Sends a signal with a value to the connected handlers.
+class Sender : public QObject {
+    Q_OBJECT
+  signals:
+    void sent(int value);
+};
+
 } // namespace
 
 class TestErrorBox : public QObject {
@@ -76,6 +84,8 @@ class TestErrorBox : public QObject {
     void failureInAHandler_data();
     void failureInAHandler();
     void handlerWithoutFailureShowsNothing();
+    void connectedStepsTakeWhatTheyAskFor();
+    void failingConnectedStepEndsTheHandler();
     void questionAnsweredOnlyByJa_data();
     void questionAnsweredOnlyByJa();
 
@@ -141,6 +151,50 @@ void TestErrorBox::handlerWithoutFailureShowsNothing() {
     const auto seen = boxShownBy([&] { Guarded([&] { ran = true; }); });
     QVERIFY(ran);
     QVERIFY(!seen);
+}
+
+// Each step of a connected handler gets the receiver and then the signal's value, else the
+// sender, else nothing; the steps run in the order given.
+void TestErrorBox::connectedStepsTakeWhatTheyAskFor() {
+    Sender sender;
+    QObject receiver;
+    QStringList ran;
+    connectGuarded(
+        &sender, &Sender::sent, &receiver,
+        [&](QObject *to, int value) {
+            ran << QStringLiteral("value %1 to %2").arg(value).arg(to == &receiver);
+        },
+        [&](QObject *, Sender *from) { ran << QStringLiteral("from %1").arg(from == &sender); },
+        [&](QObject *) { ran << QStringLiteral("nothing"); });
+    const auto seen = boxShownBy([&] { emit sender.sent(7); });
+    QVERIFY(!seen);
+    QCOMPARE(ran, (QStringList{"value 7 to 1", "from 1", "nothing"}));
+}
+
+// A failing step shows the error box and ends the handler: the steps after it do not run, and
+// the sender goes on.
+void TestErrorBox::failingConnectedStepEndsTheHandler() {
+    Sender sender;
+    QObject receiver;
+    QStringList ran;
+    connectGuarded(
+        &sender, &Sender::sent, &receiver,
+        [&](QObject *, int value) {
+            ran << QStringLiteral("first");
+            if (value < 0)
+                convert(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value));
+        },
+        [&](QObject *) { ran << QStringLiteral("second"); });
+    bool wentOn = false;
+    const auto seen = boxShownBy([&] {
+        emit sender.sent(-1);
+        wentOn = true;
+    });
+    QVERIFY(seen);
+    QCOMPARE(seen->caption, QString("Dorun"));
+    QCOMPARE(seen->text, QString("'-1' ist kein gültiger Integerwert."));
+    QCOMPARE(ran, QStringList{"first"});
+    QVERIFY(wentOn);
 }
 
 void TestErrorBox::questionAnsweredOnlyByJa_data() {

@@ -10,6 +10,7 @@
 #include "ui/Einstell.h"
 #include "ui/Info.h"
 #include "ui/Main.h"
+#include "ui/Navigation.h"
 #include "ui/Program.h"
 #include "ui/SettingsLocation.h"
 

@@ -8,6 +8,7 @@
 #include "ui/controls/DateEditAccessible.h"
 #include "ui/controls/KeyboardEntry.h"
 #include "ui/controls/MonthCalendar.h"
+#include "ui/controls/QtText.h"
 #include "ui/controls/TextRoom.h"
 
 #include <QHBoxLayout>
@@ -38,8 +39,6 @@ struct Part {
 };
 constexpr std::array<Part, 3> Parts = {{{0, 2}, {3, 2}, {6, 4}}};
 
-QString qText(const std::string &text) { return QString::fromStdString(text); }
-
 } // namespace
 
 DateDropDown::DateDropDown(QWidget *parent)
@@ -60,14 +59,10 @@ DateDropDown::DateDropDown(QWidget *parent)
     QToolButton *monthBack = navigationButton(QStringLiteral("month-back"), "Vorheriger Monat");
     QToolButton *monthForward = navigationButton(QStringLiteral("month-forward"), "Nächster Monat");
     QToolButton *yearForward = navigationButton(QStringLiteral("year-forward"), "Nächstes Jahr");
-    connect(yearBack, &QToolButton::clicked, this,
-            [this] { Guarded([this] { calendar_->PrevYear(); }); });
-    connect(monthBack, &QToolButton::clicked, this,
-            [this] { Guarded([this] { calendar_->PrevMonth(); }); });
-    connect(monthForward, &QToolButton::clicked, this,
-            [this] { Guarded([this] { calendar_->NextMonth(); }); });
-    connect(yearForward, &QToolButton::clicked, this,
-            [this] { Guarded([this] { calendar_->NextYear(); }); });
+    connectGuarded(yearBack, &QToolButton::clicked, calendar_, &MonthCalendar::PrevYear);
+    connectGuarded(monthBack, &QToolButton::clicked, calendar_, &MonthCalendar::PrevMonth);
+    connectGuarded(monthForward, &QToolButton::clicked, calendar_, &MonthCalendar::NextMonth);
+    connectGuarded(yearForward, &QToolButton::clicked, calendar_, &MonthCalendar::NextYear);
 
     auto *header = new QHBoxLayout;
     header->setSpacing(0);
@@ -83,10 +78,12 @@ DateDropDown::DateDropDown(QWidget *parent)
     layout->addWidget(calendar_);
     calendar_->setMinimumSize(calendar_->sizeHint());
 
-    connect(calendar_, &MonthCalendar::changed, this, [this](MonthCalendar *sender) {
-        heading_->setText(qText(FormatDateTime("mmmm yyyy", sender->CalendarDate())));
-    });
+    connectGuarded(calendar_, &MonthCalendar::changed, this, &DateDropDown::showMonth);
     connect(calendar_, &MonthCalendar::picked, this, &DateDropDown::picked);
+    showMonth();
+}
+
+void DateDropDown::showMonth() {
     heading_->setText(qText(FormatDateTime("mmmm yyyy", calendar_->CalendarDate())));
 }
 
@@ -137,7 +134,7 @@ DateEdit::DateEdit(QWidget *parent) : QLineEdit(parent), button_(new QToolButton
     button_->setIcon(QIcon(
         SvgPixmap(QStringLiteral(":/pictures/calendar.svg"), QSize(16, 16), devicePixelRatioF())));
     button_->setAccessibleName(QStringLiteral("Kalender öffnen"));
-    connect(button_, &QToolButton::clicked, this, [this] { Guarded([this] { openDropDown(); }); });
+    connectGuarded(button_, &QToolButton::clicked, this, &DateEdit::openDropDown);
     placeButton();
 }
 
@@ -197,7 +194,7 @@ void DateEdit::openDropDown() {
     dropDown->setAttribute(Qt::WA_DeleteOnClose);
     dropDown->setFont(font());
     dropDown->calendar()->setCalendarDate(shownDate());
-    connect(dropDown, &DateDropDown::picked, this, [this](TDateTime date) { pick(date); });
+    connectGuarded(dropDown, &DateDropDown::picked, this, &DateEdit::pick);
     // Its closing, whichever way, is reported when it hides.
     dropDown->installEventFilter(this);
     dropDown_ = dropDown;

@@ -37,6 +37,8 @@ class DateDropDown : public QFrame {
 
   private:
     QToolButton *navigationButton(const QString &picture, const QString &name);
+    // The heading names the calendar's month.
+    void showMonth();
 
     MonthCalendar *calendar_;
     QLabel *heading_;

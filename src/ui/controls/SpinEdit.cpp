@@ -33,8 +33,8 @@ QToolButton *SpinEdit::stepButton(Qt::ArrowType arrow, const QString &name, int 
     button->setCursor(Qt::ArrowCursor);
     button->setAutoRepeat(true);
     button->setAccessibleName(name);
-    connect(button, &QToolButton::clicked, this,
-            [this, steps] { Guarded([&] { stepBy(steps); }); });
+    connectGuarded(button, &QToolButton::clicked, this,
+                   [steps](SpinEdit *edit) { edit->stepBy(steps); });
     return button;
 }
 
