@@ -117,13 +117,14 @@ QVariant designedFor(const DesignedForm &form, QWidget *widget, const QString &p
     return {};
 }
 
-// A dark scheme: light text on dark faces.
+// A dark scheme: light text on dark faces, the button face apart from the window's.
 QPalette darkPalette() {
     QPalette dark;
     for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         dark.setColor(role, QColor(230, 230, 230));
-    for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
-        dark.setColor(role, QColor(40, 40, 40));
+    dark.setColor(QPalette::Window, QColor(32, 35, 38));
+    dark.setColor(QPalette::Button, QColor(41, 44, 48));
+    dark.setColor(QPalette::Base, QColor(20, 22, 24));
     return dark;
 }
 
