@@ -102,7 +102,7 @@ class TestInfo : public QObject {
 void TestInfo::initTestCase() {
     QVERIFY(dir_.isValid());
     qApp->setQuitOnLastWindowClosed(false);
-    // As start-up does.
+    // The version start-up announces, from the build.
     QCoreApplication::setApplicationVersion(QStringLiteral(DORUN_VERSION));
     SetProgramEndHandler([] { QFAIL("the program must not end"); });
 }
