@@ -3,7 +3,7 @@
 
 // Each of the four windows, as shown, carries what its .ui form designs: read from the form
 // itself, every design property is checked on the control it names, in a light and in a dark
-// colour scheme.
+// colour scheme. (Where a window first comes up is the settings window test's.)
 #include "TestSupport.h"
 #include "household/Haushalt.h"
 #include "ui/Berechng.h"
