@@ -185,6 +185,10 @@ bool IsValidDate(int y, unsigned m, unsigned d) {
            year_month_day{year{y}, month{m}, day{d}}.ok();
 }
 
+unsigned DaysInMonth(int y, unsigned m) {
+    return static_cast<unsigned>(year_month_day_last{year{y} / month{m} / last}.day());
+}
+
 bool IsInDateRange(TDateTime date) { return date >= MinDateTime && date < MaxDateTime + 1; }
 
 TDateTime EncodeDate(int y, unsigned m, unsigned d) {

@@ -26,6 +26,8 @@ bool IsInDateRange(TDateTime date);
 // that does not exist or lies outside 0001-01-01 .. 9999-12-31.
 TDateTime EncodeDate(int year, unsigned month, unsigned day);
 bool IsValidDate(int year, unsigned month, unsigned day);
+// The days of a month (1..12) of a year of the Gregorian calendar, leap years counted: 28..31.
+unsigned DaysInMonth(int year, unsigned month);
 // Whole days of a TDateTime (the fraction dropped toward minus infinity) as a calendar date.
 std::chrono::year_month_day DecodeDate(TDateTime date);
 std::chrono::sys_days ToSysDays(TDateTime date);
@@ -60,7 +62,8 @@ inline constexpr char DateSeparator = '.';
 // The title of a window that shows a date: "Dienstag, 5. März 2024".
 std::string DateCaption(TDateTime date);
 
-// Parses a date text (UTF-8); throws EConvertError "'<text>' ist kein gültiges Datum".
+// Parses a date text (UTF-8) into a day of 0001-01-01 .. 9999-12-31; throws EConvertError
+// "'<text>' ist kein gültiges Datum".
 TDateTime StrToDate(std::string_view text);
 
 } // namespace dorun

@@ -58,10 +58,8 @@ std::string_view firstChars(std::string_view text, std::size_t count) {
     return text;
 }
 
-bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
-
 // Blanks and line ends: what lies between the filled lines of a text.
-bool isSpace(char c) { return isBlank(c) || isLineEnd(c); }
+bool isSpace(char c) { return isBlank(c) || IsLineEnd(c); }
 
 // A value runs to the line end; a NUL ends it too, so a value never holds more than it
 // shows. Blanks around it and one matching pair of quotes go.
@@ -87,7 +85,7 @@ std::string storedValue(std::string_view value) {
             const char c = utf8[i];
             if (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n')
                 continue;
-            oneLine += (c == '\r' || c == '\n' || c == '\0') ? ' ' : c;
+            oneLine += IsLineEnd(c) || c == '\0' ? ' ' : c;
         }
     }
     const bool needsQuotes = !oneLine.empty() && (isBlank(oneLine.front()) ||
@@ -106,13 +104,6 @@ struct ProfileText::Location {
     std::size_t sectionEnd = None; // the entry of the next section's header, or the entry count
 };
 
-std::size_t ProfileText::lineEndFrom(std::size_t pos) const {
-    const char *const data = text_.data();
-    while (pos < text_.size() && !isLineEnd(data[pos]))
-        ++pos;
-    return pos;
-}
-
 std::uint32_t ProfileText::entryAt(std::size_t begin, bool section) {
     return std::uint32_t(begin) | (section ? SectionFlag : 0);
 }
@@ -129,7 +120,7 @@ void ProfileText::indexLines() {
     for (std::size_t pos = bodyStart_;;) {
         std::size_t begin = pos;
         for (; pos < size && isSpace(data[pos]); ++pos) {
-            if (isLineEnd(data[pos])) {
+            if (IsLineEnd(data[pos])) {
                 begin = pos + 1;
                 if (!newLineKnown) {
                     newLineKnown = true;
@@ -140,7 +131,7 @@ void ProfileText::indexLines() {
         }
         if (pos == size)
             break;
-        const std::size_t contentEnd = lineEndFrom(pos);
+        const std::size_t contentEnd = LineEndFrom(text_, pos);
         const std::string_view body(data + pos, contentEnd - pos);
         const char first = body.front();
         if (first == '[') {
@@ -200,7 +191,7 @@ std::optional<std::string> ProfileText::Find(std::string_view section, std::stri
         return std::nullopt;
     const std::size_t valueStart = text_.find('=', lineBegin(where.key)) + 1;
     return readValue(
-        std::string_view(text_.data() + valueStart, lineEndFrom(valueStart) - valueStart));
+        std::string_view(text_.data() + valueStart, LineEndFrom(text_, valueStart) - valueStart));
 }
 
 std::string ProfileText::ReadString(std::string_view section, std::string_view key,
@@ -231,7 +222,7 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
     const Location where = locate(section, key);
     if (where.key != Location::None) {
         const std::size_t valueStart = text_.find('=', lineBegin(where.key)) + 1;
-        splice(valueStart, lineEndFrom(valueStart) - valueStart, stored, where.key + 1);
+        splice(valueStart, LineEndFrom(text_, valueStart) - valueStart, stored, where.key + 1);
         return;
     }
     std::string keyLine = std::string(key) + '=' + stored + newLine_;
@@ -242,7 +233,7 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
         std::size_t filled = next;
         while (filled > lineBegin(where.section) && isSpace(text_[filled - 1]))
             --filled;
-        std::size_t at = lineEndFrom(filled);
+        std::size_t at = LineEndFrom(text_, filled);
         std::string inserted;
         if (at == text_.size())
             inserted = newLine_;
@@ -255,7 +246,7 @@ void ProfileText::WriteString(std::string_view section, std::string_view key,
         return;
     }
     std::string lines;
-    if (text_.size() > bodyStart_ && !isLineEnd(text_.back()))
+    if (text_.size() > bodyStart_ && !IsLineEnd(text_.back()))
         lines = newLine_;
     const std::size_t sectionBegin = text_.size() + lines.size();
     lines += '[' + std::string(section) + ']' + newLine_;

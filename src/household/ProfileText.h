@@ -55,7 +55,6 @@ class ProfileText {
     bool isSection(std::size_t entry) const { return (entries_[entry] & SectionFlag) != 0; }
     std::size_t lineBegin(std::size_t entry) const { return entries_[entry] & ~SectionFlag; }
     std::string_view nameOf(std::size_t entry) const;
-    std::size_t lineEndFrom(std::size_t pos) const;
     // Changes bytes [at, at + removed) to inserted and keeps the index in step: the entries
     // from `from` on lie behind the change and move with it.
     void splice(std::size_t at, std::size_t removed, std::string_view inserted, std::size_t from);

@@ -3,7 +3,6 @@
 
 #include "household/TextEncoding.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -100,16 +99,6 @@ void appendCp1252(std::string &out, std::string_view bytes) {
     }
 }
 
-// Where the next c lies at or after from, or the end; found again only once passed, so a
-// text without one kind of line end is not searched to its end for every line.
-const char *nextOf(char c, const char *from, const char *end, const char *&cached) {
-    if (cached == nullptr || cached < from) {
-        const void *found = std::memchr(from, c, std::size_t(end - from));
-        cached = found ? static_cast<const char *>(found) : end;
-    }
-    return cached;
-}
-
 } // namespace
 
 bool IsUtf8(std::string_view bytes) { return isValidUtf8(bytes); }
@@ -119,21 +108,17 @@ std::string ToUtf8(std::string_view bytes) {
         return std::string(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    // Line by line; a line end (CR or LF) is ASCII and reads the same either way.
-    const char *const end = bytes.data() + bytes.size();
-    const char *nextLf = nullptr;
-    const char *nextCr = nullptr;
-    for (const char *pos = bytes.data(); pos < end;) {
-        const char *lineEnd =
-            std::min(nextOf('\n', pos, end, nextLf), nextOf('\r', pos, end, nextCr));
-        const std::string_view line(pos, std::size_t(lineEnd - pos));
+    // Line by line, so that one stray byte garbles its own line only.
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t lineEnd = LineEndFrom(bytes, pos);
+        const std::string_view line = bytes.substr(pos, lineEnd - pos);
         if (isValidUtf8(line))
             out += line;
         else
             appendCp1252(out, line);
-        if (lineEnd == end)
+        if (lineEnd == bytes.size())
             break;
-        out += *lineEnd;
+        out += bytes[lineEnd];
         pos = lineEnd + 1;
     }
     return out;

@@ -66,13 +66,6 @@ bool sizesToText(const QWidget *control) { return control->property("autoSize").
 
 } // namespace
 
-void applyControlDesign(QWidget *control) {
-    applyControlLook(control);
-    if (sizesToText(control)) {
-        sizeToText(control);
-    }
-}
-
 void applyFormDesign(QWidget *window) {
     Qt::WindowFlags flags =
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

@@ -34,9 +34,6 @@ void applyFormDesign(QWidget *window);
 // is first shown.
 void sizeControlsToText(QWidget *window);
 
-// The design properties of one control, autoSize included.
-void applyControlDesign(QWidget *control);
-
 // The window's designed place, none for a window that is centred.
 std::optional<QPoint> designedPosition(const QWidget *window);
 

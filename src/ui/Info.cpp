@@ -8,6 +8,7 @@
 #include "ui/controls/AutomaticDrag.h"
 #include "ui/controls/BitBtn.h"
 
+#include <QCoreApplication>
 #include <QTextOption>
 
 #include <array>
@@ -54,6 +55,9 @@ TInfoBox::TInfoBox(QWidget *parent) : Form(parent) {
     buildControlsInFont(11, false);
     setupUi(this);
     setupForm();
+    // The form holds the wording, the build the number: start-up announces it as the
+    // application's version, the one --version states.
+    Version->setText(Version->text().arg(QCoreApplication::applicationVersion()));
 
     const QPixmap smiling =
         SvgPixmap(QStringLiteral(":/pictures/smile.svg"), QSize(32, 32), devicePixelRatioF());

@@ -29,6 +29,13 @@ INFO_TEXT = json.loads(
     (Path(__file__).parent.parent / "support" / "info_text.json").read_text(encoding="utf-8"))
 
 
+def program_version(program):
+    """The version the program states on --version ("dorun 1.5.8" on the first line)."""
+    stated = subprocess.run([program, "--version"], capture_output=True, text=True, check=True,
+                            timeout=WAIT_SECONDS).stdout
+    return stated.partition("\n")[0].removeprefix("dorun ")
+
+
 def window_pixels(desktop, wid):
     """(width, rgb bytes) of what the window shows on the screen."""
     ppm = subprocess.run(["import", "-window", str(wid), "-depth", "8", "ppm:-"], env=desktop.env,
@@ -75,7 +82,7 @@ class InfoTest(ProgramTestCase):
             self.assertEqual(len(texts), 1, controls)
             self.assertEqual(texts[0].text, "\n".join(INFO_TEXT))
             self.assertTrue(texts[0].focused, "the text has the focus")
-            for label in ("Dorun", "Version 1.5.8"):
+            for label in ("Dorun", f"Version {program_version(self.program)}"):
                 self.assertEqual(len(controls_named(controls, label, "label")), 1, label)
             self.assertEqual([c.name for c in controls if c.role == "push button"], ["OK"])
 

@@ -105,6 +105,26 @@ class TestDateModel : public QObject {
         QCOMPARE(IsInDateRange(date), inRange);
     }
 
+    // Leap years every fourth year, but not in a century unless it divides by 400.
+    void daysInMonth_data() {
+        QTest::addColumn<int>("year");
+        QTest::addColumn<unsigned>("month");
+        QTest::addColumn<unsigned>("days");
+        QTest::newRow("January 0001") << 1 << 1u << 31u;
+        QTest::newRow("February 2023") << 2023 << 2u << 28u;
+        QTest::newRow("February 2024") << 2024 << 2u << 29u;
+        QTest::newRow("February 1900") << 1900 << 2u << 28u;
+        QTest::newRow("February 2000") << 2000 << 2u << 29u;
+        QTest::newRow("April") << 2024 << 4u << 30u;
+        QTest::newRow("December 9999") << 9999 << 12u << 31u;
+    }
+    void daysInMonth() {
+        QFETCH(int, year);
+        QFETCH(unsigned, month);
+        QFETCH(unsigned, days);
+        QCOMPARE(DaysInMonth(year, month), days);
+    }
+
     void formatDateTime_data() {
         QTest::addColumn<QByteArray>("pattern");
         QTest::addColumn<double>("date");

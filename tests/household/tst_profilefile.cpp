@@ -358,6 +358,10 @@ class TestProfileFile : public QObject {
             << QByteArray("; Gr\xFC\xDF"
                           "e\n[Namen]\nName1=J\xC3\xBCrgen\n")
             << QByteArray("Namen") << QByteArray("Name1") << QByteArray("J\xC3\xBCrgen");
+        QTest::newRow("one Windows-1252 byte on a line ended by CR")
+            << QByteArray("; Gr\xFC\xDF"
+                          "e\r[Namen]\rName1=J\xC3\xBCrgen\r")
+            << QByteArray("Namen") << QByteArray("Name1") << QByteArray("J\xC3\xBCrgen");
         QTest::newRow("Windows-1252 line among UTF-8 lines")
             << QByteArray("[Namen]\nName1=J\xC3\xBCrgen\nName2=M\xFCller\n") << QByteArray("Namen")
             << QByteArray("Name2") << QByteArray("M\xC3\xBCller");

@@ -1,22 +1,131 @@
 // SPDX-FileCopyrightText: 2026 Dorun-Projekt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The design properties of the .ui forms, applied to a window and its controls as setupUi
-// leaves them.
-#include "ui/FormDesign.h"
+// Each of the four windows, as shown, carries what its .ui form designs: read from the form
+// itself, every design property is checked on the control it names, in a light and in a dark
+// colour scheme. (Where a window first comes up is the settings window test's.)
+#include "TestSupport.h"
+#include "household/Haushalt.h"
+#include "ui/Berechng.h"
+#include "ui/Einstell.h"
+#include "ui/Info.h"
+#include "ui/Main.h"
+#include "ui/Program.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
-using dorun::ui::applyControlDesign;
-using dorun::ui::applyFormDesign;
-using dorun::ui::designedPosition;
+#include <fstream>
+#include <functional>
+#include <optional>
+
+using namespace dorun;
+using namespace dorun::ui;
 
 namespace {
 
-QColor textOf(const QWidget &control, QPalette::ColorGroup group = QPalette::Active) {
-    return control.palette().color(group, QPalette::WindowText);
+// One widget of a form as designed: its place and its design properties (the dynamic ones).
+struct Designed {
+    QRect geometry;
+    QVariantMap properties;
+};
+
+// The value of a <property> element (the reader stands on it), left at its end: bool, number,
+// color, point and rect; nothing for the other kinds.
+QVariant readValue(QXmlStreamReader &xml) {
+    QVariant value;
+    if (xml.readNextStartElement()) {
+        const QString kind = xml.name().toString();
+        if (kind == u"bool") {
+            value = xml.readElementText() == u"true";
+        } else if (kind == u"number") {
+            value = xml.readElementText().toInt();
+        } else {
+            QMap<QString, int> parts;
+            while (xml.readNextStartElement())
+                parts[xml.name().toString()] =
+                    xml.readElementText(QXmlStreamReader::SkipChildElements).toInt();
+            if (kind == u"color")
+                value = QColor(parts["red"], parts["green"], parts["blue"]);
+            else if (kind == u"point")
+                value = QPoint(parts["x"], parts["y"]);
+            else if (kind == u"rect")
+                value = QRect(parts["x"], parts["y"], parts["width"], parts["height"]);
+        }
+        xml.skipCurrentElement();
+    }
+    return value;
+}
+
+// The widgets of a .ui form by name, and the name of the window, its first widget.
+struct DesignedForm {
+    QString window;
+    QMap<QString, Designed> widgets;
+};
+
+DesignedForm readForm(const QString &file) {
+    QFile source(QStringLiteral(DORUN_FORMS_DIR "/") + file);
+    if (!source.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(source.fileName()));
+    DesignedForm form;
+    QXmlStreamReader xml(&source);
+    QStringList open;    // the elements the reader is in
+    QStringList widgets; // the names of the widgets it is in
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"property" && !open.isEmpty() && open.last() == u"widget") {
+                const QString name = xml.attributes().value("name").toString();
+                const bool design = xml.attributes().value("stdset") == u"0";
+                const QVariant value = readValue(xml);
+                if (design)
+                    form.widgets[widgets.last()].properties[name] = value;
+                else if (name == u"geometry")
+                    form.widgets[widgets.last()].geometry = value.toRect();
+                continue;
+            }
+            open << xml.name().toString();
+            if (xml.name() == u"widget") {
+                widgets << xml.attributes().value("name").toString();
+                if (form.window.isEmpty())
+                    form.window = widgets.last();
+            }
+        } else if (xml.isEndElement()) {
+            if (open.takeLast() == u"widget")
+                widgets.removeLast();
+        }
+    }
+    if (xml.hasError())
+        qFatal("%s: %s", qPrintable(source.fileName()), qPrintable(xml.errorString()));
+    return form;
+}
+
+// The design property that holds for the widget: its own or its nearest designed ancestor's
+// within the window (colours and backgrounds reach the children).
+QVariant designedFor(const DesignedForm &form, QWidget *widget, const QString &property) {
+    for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        const QVariant value = form.widgets.value(widget->objectName()).properties.value(property);
+        if (value.isValid())
+            return value;
+    }
+    return {};
+}
+
+// A dark scheme: light text on dark faces, the button face apart from the window's.
+QPalette darkPalette() {
+    QPalette dark;
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        dark.setColor(role, QColor(230, 230, 230));
+    dark.setColor(QPalette::Window, QColor(32, 35, 38));
+    dark.setColor(QPalette::Button, QColor(41, 44, 48));
+    dark.setColor(QPalette::Base, QColor(20, 22, 24));
+    return dark;
 }
 
 // Sets the application palette for the lifetime of the object.
@@ -33,120 +142,123 @@ class ApplicationPalette {
     QPalette saved_;
 };
 
+using WindowOf = std::function<QWidget *()>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(WindowOf)
 
 class TestFormDesign : public QObject {
     Q_OBJECT
 
+    testing::FixedToday today_{2024, 3, 5};
+    testing::RecordingMessageBoxes boxes_;
+    QTemporaryDir dir_;
+
   private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        qApp->setQuitOnLastWindowClosed(false);
+        SetProgramEndHandler([] { QFAIL("the program must not end"); });
+    }
+
+    void cleanup() { DiscardWindows(); }
+
     void windowAsItsFormSays_data() {
-        QTest::addColumn<QVariant>("stayOnTop");
-        QTest::newRow("stays on top") << QVariant(true);
-        QTest::newRow("not stated") << QVariant();
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<WindowOf>("windowOf");
+        QTest::addColumn<bool>("dark");
+        const QList<std::pair<QString, WindowOf>> windows = {{"Main.ui", [] { return Form1; }},
+                                                             {"Berechng.ui", [] { return Form2; }},
+                                                             {"Einstell.ui", [] { return Form3; }},
+                                                             {"Info.ui", [] { return InfoBox; }}};
+        for (bool dark : {false, true})
+            for (const auto &[file, windowOf] : windows)
+                QTest::addRow("%s, %s", qPrintable(file), dark ? "dark" : "light")
+                    << file << windowOf << dark;
     }
 
     void windowAsItsFormSays() {
-        QFETCH(QVariant, stayOnTop);
-        QWidget window;
-        window.resize(250, 298);
-        window.setProperty("stayOnTop", stayOnTop);
-        applyFormDesign(&window);
-        QCOMPARE(window.minimumSize(), QSize(250, 298));
-        QCOMPARE(window.maximumSize(), QSize(250, 298));
-        const Qt::WindowFlags flags = window.windowFlags();
+        QFETCH(QString, file);
+        QFETCH(WindowOf, windowOf);
+        QFETCH(bool, dark);
+        const DesignedForm form = readForm(file);
+        std::optional<ApplicationPalette> scheme;
+        if (dark)
+            scheme.emplace(darkPalette());
+        const QPalette application = QApplication::palette();
+
+        Haushalt = THaushalt{};
+        const std::filesystem::path settings = dir_.path().toStdString() + "/DORUN.INI";
+        std::ofstream(settings) << "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
+                                   "[Hochzeit]\nDatum=01.01.2000\nWarnen=0\nVoraus=0\n";
+        CreateWindows(boxes_, settings);
+        QWidget *window = windowOf();
+        QCOMPARE(window->objectName(), form.window);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The married count blinks between its designed red and a grey: seen in its red.
+        Form1->Timer1->stop();
+        if (Form1->isMarriedCountDimmed())
+            Form1->Timer1Timer();
+
+        // The window: the form's size, fixed; a close box only; stacked as designed; the
+        // button face as background.
+        const Designed &designed = form.widgets[form.window];
+        QCOMPARE(window->size(), designed.geometry.size());
+        QCOMPARE(window->minimumSize(), designed.geometry.size());
+        QCOMPARE(window->maximumSize(), designed.geometry.size());
+        const Qt::WindowFlags flags = window->windowFlags();
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(flags.testFlag(Qt::WindowStaysOnTopHint), stayOnTop.toBool());
-        QCOMPARE(window.palette().color(QPalette::Window),
-                 window.palette().color(QPalette::Button));
-        QVERIFY(window.autoFillBackground());
-    }
+        QCOMPARE(flags.testFlag(Qt::WindowStaysOnTopHint),
+                 designed.properties.value("stayOnTop").toBool());
+        QCOMPARE(window->palette().color(QPalette::Window), application.color(QPalette::Button));
+        QVERIFY(window->autoFillBackground());
 
-    void designedPlace() {
-        QWidget window;
-        QCOMPARE(designedPosition(&window), std::nullopt);
-        window.setProperty("designedPosition", QPoint(510, 215));
-        QCOMPARE(designedPosition(&window), std::optional<QPoint>(QPoint(510, 215)));
-    }
-
-    void fontPixelSize() {
-        QLabel label("Heute");
-        label.setProperty("fontPixelSize", 25);
-        applyControlDesign(&label);
-        QCOMPARE(label.font().pixelSize(), 25);
-    }
-
-    // A fixed text colour holds while active and inactive; disabled, the style's grey shows.
-    void fixedTextColor() {
-        QLabel label("8830");
-        const QColor disabledBefore = textOf(label, QPalette::Disabled);
-        label.setProperty("textColor", QColor(Qt::red));
-        applyControlDesign(&label);
-        QCOMPARE(textOf(label, QPalette::Active), QColor(Qt::red));
-        QCOMPARE(textOf(label, QPalette::Inactive), QColor(Qt::red));
-        QCOMPARE(label.palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::red));
-        QCOMPARE(label.palette().color(QPalette::Active, QPalette::Text), QColor(Qt::red));
-        QCOMPARE(textOf(label, QPalette::Disabled), disabledBefore);
-    }
-
-    void backgroundColorReachesTheChildren() {
-        QWidget panel;
-        auto *child = new QLabel("verheiratet", &panel);
-        child->setAutoFillBackground(true);
-        panel.setProperty("backgroundColor", QColor(Qt::white));
-        applyControlDesign(&panel);
-        QVERIFY(panel.autoFillBackground());
-        QCOMPARE(panel.palette().color(QPalette::Window), QColor(Qt::white));
-        QCOMPARE(child->palette().color(QPalette::Window), QColor(Qt::white));
-    }
-
-    // A label that sizes itself to its text keeps its left edge, or its right edge when it is
-    // right-aligned.
-    void autoSize_data() {
-        QTest::addColumn<Qt::Alignment>("alignment");
-        QTest::newRow("left") << Qt::Alignment(Qt::AlignLeft);
-        QTest::newRow("right") << Qt::Alignment(Qt::AlignRight);
-    }
-
-    void autoSize() {
-        QFETCH(Qt::Alignment, alignment);
-        QLabel label("Tage");
-        label.setAlignment(alignment);
-        const QRect designed(100, 20, 200, 15);
-        label.setGeometry(designed);
-        label.setProperty("autoSize", true);
-        applyControlDesign(&label);
-        QCOMPARE(label.size(), label.sizeHint());
-        if (alignment & Qt::AlignRight)
-            QCOMPARE(label.geometry().topRight(), designed.topRight());
-        else
-            QCOMPARE(label.geometry().topLeft(), designed.topLeft());
-    }
-
-    // Under a dark colour scheme plain text stays readable on the window's button face, while
-    // text on a fixed white panel keeps its fixed black partner.
-    void plainTextFollowsTheColourScheme() {
-        QPalette dark;
-        for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
-            dark.setColor(role, QColor(230, 230, 230));
-        for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base})
-            dark.setColor(role, QColor(40, 40, 40));
-        const ApplicationPalette scheme(dark);
-
-        QWidget window;
-        window.resize(250, 298);
-        auto *plain = new QLabel("Anna ist heute", &window);
-        auto *panel = new QWidget(&window);
-        panel->setProperty("backgroundColor", QColor(Qt::white));
-        panel->setProperty("textColor", QColor(Qt::black));
-        auto *onPanel = new QLabel("Tage", panel);
-        applyFormDesign(&window);
-
-        QCOMPARE(textOf(*plain), QColor(230, 230, 230));
-        QCOMPARE(window.palette().color(QPalette::Window), QColor(40, 40, 40));
-        QCOMPARE(textOf(*onPanel), QColor(Qt::black));
-        QCOMPARE(onPanel->palette().color(QPalette::Window), QColor(Qt::white));
+        QSet<QString> seen;
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            const QString name = control->objectName();
+            seen << name;
+            const QVariantMap properties = form.widgets.value(name).properties;
+            if (const QVariant pixels = properties.value("fontPixelSize"); pixels.isValid()) {
+                QVERIFY2(control->font().pixelSize() == pixels.toInt(), qPrintable(name));
+            }
+            // Text takes the designed colour, active and inactive. Text without a designed
+            // colour follows the scheme.
+            const QPalette palette = control->palette();
+            if (const QVariant colour = designedFor(form, control, "textColor"); colour.isValid()) {
+                for (auto group : {QPalette::Active, QPalette::Inactive})
+                    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+                        QVERIFY2(palette.color(group, role) == colour.value<QColor>(),
+                                 qPrintable(name));
+            } else if (qobject_cast<QLabel *>(control)) {
+                QVERIFY2(palette.color(QPalette::WindowText) ==
+                             application.color(QPalette::WindowText),
+                         qPrintable(name));
+            }
+            if (const QVariant colour = designedFor(form, control, "backgroundColor");
+                colour.isValid()) {
+                QVERIFY2(palette.color(QPalette::Window) == colour.value<QColor>(),
+                         qPrintable(name));
+                if (properties.contains("backgroundColor"))
+                    QVERIFY2(control->autoFillBackground(), qPrintable(name));
+            }
+            // Sized to its text, it keeps its left edge, or its right edge when right-aligned.
+            if (properties.value("autoSize").toBool()) {
+                const QRect placed = form.widgets.value(name).geometry;
+                QVERIFY2(control->size() == control->sizeHint(), qPrintable(name));
+                const auto *label = qobject_cast<QLabel *>(control);
+                if (label && label->alignment() & Qt::AlignRight)
+                    QVERIFY2(control->geometry().topRight() == placed.topRight(), qPrintable(name));
+                else
+                    QVERIFY2(control->geometry().topLeft() == placed.topLeft(), qPrintable(name));
+            }
+        }
+        // Every control of the form is in the window, so none went unchecked.
+        for (const QString &name : form.widgets.keys())
+            QVERIFY2(name == form.window || seen.contains(name), qPrintable(name));
     }
 };
 

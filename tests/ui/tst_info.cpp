@@ -5,6 +5,7 @@
 // window, on the offscreen platform.
 #include "ui/Info.h"
 
+#include "PaintRecorder.h"
 #include "ProgramSteps.h"
 #include "TestSupport.h"
 #include "household/Haushalt.h"
@@ -67,28 +68,6 @@ Face faceAt(QLabel *smiling, QLabel *laughing) {
                           : Face::None;
 }
 
-// Records which widgets paint, and where, in the window's coordinates.
-class PaintRecorder : public QObject {
-  public:
-    explicit PaintRecorder(QWidget *window) {
-        for (QWidget *widget : window->findChildren<QWidget *>()) {
-            widget->installEventFilter(this);
-        }
-        window->installEventFilter(this);
-    }
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint) {
-            auto *widget = static_cast<QWidget *>(watched);
-            painted << widget->objectName();
-            const QRegion region = static_cast<QPaintEvent *>(event)->region();
-            area += region.translated(widget->mapTo(widget->window(), QPoint(0, 0)));
-        }
-        return false;
-    }
-    QStringList painted;
-    QRegion area;
-};
-
 } // namespace
 
 class TestInfo : public QObject {
@@ -101,6 +80,7 @@ class TestInfo : public QObject {
 
     void infoText();
     void design();
+    void showsTheProgramsVersion();
     void facesChangeSidesAtEveryTick();
     void aTickRepaintsOnlyTheFaces();
     void typedTextLastsUntilTheEnd();
@@ -122,6 +102,8 @@ class TestInfo : public QObject {
 void TestInfo::initTestCase() {
     QVERIFY(dir_.isValid());
     qApp->setQuitOnLastWindowClosed(false);
+    // The version start-up announces, from the build.
+    QCoreApplication::setApplicationVersion(QStringLiteral(DORUN_VERSION));
     SetProgramEndHandler([] { QFAIL("the program must not end"); });
 }
 
@@ -148,9 +130,6 @@ void TestInfo::showInfo() {
 
 void TestInfo::infoText() {
     QCOMPARE(memoLines(), ExpectedText);
-    // Line 12 leads to the postcard request: two double quotes, a colon at the end.
-    QCOMPARE(ExpectedText[11].count('"'), 2);
-    QVERIFY(ExpectedText[11].endsWith(':'));
     // Every line centred, also one typed later.
     QCOMPARE(InfoBox->Memo1->document()->defaultTextOption().alignment(), Qt::AlignHCenter);
     showInfo();
@@ -183,7 +162,7 @@ void TestInfo::design() {
     QCOMPARE(InfoBox->Produktname->palette().color(QPalette::Window),
              InfoBox->palette().color(QPalette::Button));
     QVERIFY(InfoBox->Produktname->autoFillBackground());
-    QCOMPARE(InfoBox->Version->text(), QString("Version 1.5.8"));
+    QCOMPARE(InfoBox->Version->text(), QString("Version " DORUN_VERSION));
     QCOMPARE(InfoBox->Version->pos(), QPoint(178, 42));
     QCOMPARE(InfoBox->Version->size(), InfoBox->Version->sizeHint());
     QCOMPARE(InfoBox->Vermerk->pos(), QPoint(133, 71));
@@ -193,7 +172,7 @@ void TestInfo::design() {
     // No focus reaches the three labels: a screen reader says them as the window's description,
     // after the title.
     QCOMPARE(QAccessible::queryAccessibleInterface(InfoBox)->text(QAccessible::Description),
-             QString("Dorun. Version 1.5.8. %1.").arg(InfoBox->Vermerk->text()));
+             QString("Dorun. Version " DORUN_VERSION ". %1.").arg(InfoBox->Vermerk->text()));
     struct FontCase {
         QWidget *control;
         int pixels;
@@ -255,6 +234,20 @@ void TestInfo::design() {
     QCOMPARE(InfoBox->OKButton->spacing(), 8);
 }
 
+// Whatever the version, the window shows it, sized to its text, and a screen reader says it.
+void TestInfo::showsTheProgramsVersion() {
+    DiscardWindows();
+    QCoreApplication::setApplicationVersion(QStringLiteral("10.0.11"));
+    start();
+    QCoreApplication::setApplicationVersion(QStringLiteral(DORUN_VERSION));
+    showInfo();
+    QCOMPARE(InfoBox->Version->text(), QString("Version 10.0.11"));
+    QCOMPARE(InfoBox->Version->size(), InfoBox->Version->sizeHint());
+    QVERIFY(QAccessible::queryAccessibleInterface(InfoBox)
+                ->text(QAccessible::Description)
+                .startsWith("Dorun. Version 10.0.11. "));
+}
+
 void TestInfo::facesChangeSidesAtEveryTick() {
     QCOMPARE(InfoBox->Timer1->interval(), 1000);
     QVERIFY(InfoBox->Timer1->isActive());
@@ -287,15 +280,15 @@ void TestInfo::aTickRepaintsOnlyTheFaces() {
     // No blinking caret: only the tick may paint.
     InfoBox->OKButton->setFocus();
     QTest::qWait(20);
-    PaintRecorder recorder(InfoBox);
+    dorun::testing::PaintRecorder recorder(InfoBox);
     InfoBox->Timer1Timer();
     QCoreApplication::processEvents();
-    QVERIFY(recorder.painted.contains("Image2"));
-    QVERIFY(recorder.painted.contains("Image4"));
+    QVERIFY(recorder.paintedControls().contains("Image2"));
+    QVERIFY(recorder.paintedControls().contains("Image4"));
     const QRegion places = QRegion(InfoBox->Image1->geometry().translated(InfoBox->Panel1->pos())) +
                            QRegion(InfoBox->Image3->geometry().translated(InfoBox->Panel1->pos()));
     // Nothing outside the two places: not the text, not the button.
-    QCOMPARE(recorder.area - places, QRegion());
+    QCOMPARE(recorder.painted() - places, QRegion());
 }
 
 void TestInfo::typedTextLastsUntilTheEnd() {

@@ -3,6 +3,7 @@
 
 // The main window sits on the screen all day with two timers ticking: each tick must repaint
 // only the controls that changed, in their own rectangles, never the whole window.
+#include "PaintRecorder.h"
 #include "TestSupport.h"
 #include "ui/Berechng.h"
 #include "ui/Main.h"
@@ -12,53 +13,13 @@
 #include <QTest>
 
 #include <fstream>
-#include <vector>
 
 using namespace dorun;
 using namespace dorun::ui;
+using dorun::testing::Paint;
+using dorun::testing::PaintRecorder;
 
 namespace {
-
-struct Paint {
-    QWidget *widget;
-    QRegion region; // in the window's coordinates
-};
-
-// Records every paint event of the window and its controls.
-class PaintRecorder : public QObject {
-  public:
-    explicit PaintRecorder(QWidget *window) {
-        window->installEventFilter(this);
-        for (QWidget *control : window->findChildren<QWidget *>())
-            control->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() == QEvent::Paint) {
-            auto *widget = static_cast<QWidget *>(watched);
-            const QRegion region = static_cast<QPaintEvent *>(event)->region();
-            paints.push_back(
-                {widget, region.translated(widget->mapTo(widget->window(), QPoint(0, 0)))});
-        }
-        return false;
-    }
-
-    QRegion painted() const {
-        QRegion all;
-        for (const Paint &paint : paints)
-            all += paint.region;
-        return all;
-    }
-
-    QStringList paintedControls() const {
-        QStringList names;
-        for (const Paint &paint : paints)
-            names << paint.widget->objectName();
-        return names;
-    }
-
-    std::vector<Paint> paints;
-};
 
 QRect inWindow(const QWidget *control) {
     return QRect(control->mapTo(control->window(), QPoint(0, 0)), control->size());

@@ -178,9 +178,8 @@ void DateEdit::setButtonHint(const QString &hint) {
 
 TDateTime DateEdit::shownDate() const {
     try {
-        const TDateTime date = StrToDate(dateText().toStdString());
-        if (date >= MinDateTime && date <= MaxDateTime)
-            return date;
+        // A date that parses lies in the calendar's range.
+        return StrToDate(dateText().toStdString());
     } catch (const EConvertError &) {
         // Not a date: the calendar opens on today.
     }

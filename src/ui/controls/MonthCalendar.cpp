@@ -26,10 +26,6 @@ int yearOf(const year_month_day &date) { return static_cast<int>(date.year()); }
 unsigned monthOf(const year_month_day &date) { return static_cast<unsigned>(date.month()); }
 unsigned dayOf(const year_month_day &date) { return static_cast<unsigned>(date.day()); }
 
-unsigned lastDayOf(int y, unsigned m) {
-    return static_cast<unsigned>(year_month_day_last{year{y} / month{m} / last}.day());
-}
-
 // WCAG 2 relative luminance and contrast ratio of two colours.
 double luminance(const QColor &colour) {
     const auto linear = [](double value) {
@@ -87,7 +83,7 @@ void MonthCalendar::PrevMonth() {
         --y;
     }
     // Before year 1 the move fails in EncodeDate, with the date unchanged.
-    moveTo(y, m, std::min(dayOf(date_), lastDayOf(y, m)));
+    moveTo(y, m, std::min(dayOf(date_), DaysInMonth(y, m)));
 }
 
 void MonthCalendar::NextMonth() {
@@ -98,7 +94,7 @@ void MonthCalendar::NextMonth() {
         ++y;
     }
     // After year 9999 the move fails in EncodeDate, with the date unchanged.
-    moveTo(y, m, std::min(dayOf(date_), lastDayOf(y, m)));
+    moveTo(y, m, std::min(dayOf(date_), DaysInMonth(y, m)));
 }
 
 void MonthCalendar::PrevYear() {
@@ -135,7 +131,7 @@ int MonthCalendar::firstDayColumn() const {
 }
 
 unsigned MonthCalendar::daysInShownMonth() const {
-    return lastDayOf(yearOf(date_), monthOf(date_));
+    return DaysInMonth(yearOf(date_), monthOf(date_));
 }
 
 unsigned MonthCalendar::selectedDay() const { return dayOf(date_); }

@@ -44,6 +44,8 @@ class MonthCalendar : public QWidget {
     void PrevYear();
     void NextYear();
 
+    // The days of the shown month, 28..31: the day cells there are.
+    unsigned daysInShownMonth() const;
     // The area of a cell; column 0 is Sunday, row 0 the headings.
     QRect cellRect(int column, int row) const;
     // The cell (column, row) that holds a day of the shown month, and its area.
@@ -65,7 +67,6 @@ class MonthCalendar : public QWidget {
   private:
     // Column of day 1 in the first day row.
     int firstDayColumn() const;
-    unsigned daysInShownMonth() const;
     unsigned selectedDay() const;
     // The day shown in a cell, none for the headings and the empty cells.
     std::optional<unsigned> dayAt(int column, int row) const;

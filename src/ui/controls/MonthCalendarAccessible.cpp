@@ -16,11 +16,6 @@ namespace {
 
 using namespace std::chrono;
 
-unsigned daysInMonthOf(TDateTime date) {
-    const year_month_day shown = DecodeDate(date);
-    return static_cast<unsigned>(year_month_day_last{shown.year() / shown.month() / last}.day());
-}
-
 // The month a date lies in, as one number: months since the start of year 0.
 int monthKey(TDateTime date) {
     const year_month_day ymd = DecodeDate(date);
@@ -123,12 +118,12 @@ MonthCalendar *MonthCalendarAccessible::calendar() const {
 }
 
 int MonthCalendarAccessible::childCount() const {
-    return static_cast<int>(daysInMonthOf(calendar()->CalendarDate()));
+    return static_cast<int>(calendar()->daysInShownMonth());
 }
 
 QAccessibleInterface *MonthCalendarAccessible::dayCell(unsigned day) const {
     const TDateTime shown = calendar()->CalendarDate();
-    if (day < 1 || day > daysInMonthOf(shown))
+    if (day < 1 || day > calendar()->daysInShownMonth())
         return nullptr;
     // The cells of a month shown before are not this month's days.
     if (monthKey(shown) != cellsMonth_) {
