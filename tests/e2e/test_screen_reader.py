@@ -4,6 +4,7 @@
 """What a blind user hears of the program through the Orca screen reader (its debug log)."""
 
 from harness import ProgramTestCase, ScreenReader
+from test_info import program_version
 from test_settings_window import SETTINGS_TITLE, keys_of
 from test_startup import MAIN_TITLE, settings_text
 
@@ -120,8 +121,9 @@ class ScreenReaderTest(ProgramTestCase):
             heard = reader.wait_for("Info push button.", heard)
             run.key(main, "space")
             info = run.wait_for_window("Info")
-            heard = said_together(reader, "Info frame.", "Dorun. Version 1.5.8. Freie Software "
-                                  "für den Hausgebrauch.", heard)
+            version = program_version(self.program)
+            heard = said_together(reader, "Info frame.", f"Dorun. Version {version}. Freie "
+                                  "Software für den Hausgebrauch.", heard)
             run.key(info, "Tab", "Return")
             run.wait_for_window_gone(info)
             main = run.wait_for_window(MAIN_TITLE)
