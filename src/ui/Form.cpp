@@ -6,6 +6,7 @@
 #include "ui/ErrorGuard.h"
 #include "ui/FormDesign.h"
 #include "ui/FormPlacement.h"
+#include "ui/MapUntilOnScreen.h"
 #include "ui/controls/AccessibleFactory.h"
 
 #include <QAccessibleWidget>
@@ -13,7 +14,6 @@
 #include <QCoreApplication>
 #include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
 
 namespace dorun::ui {
 
@@ -24,10 +24,6 @@ Form *mainForm = nullptr;
 Form *lastActive = nullptr;
 
 std::function<void()> programEndHandler;
-
-// How long a shown window may take to come on the screen, also on a busy machine, before it
-// is shown once more.
-constexpr int OnScreenCheckInterval = 3000;
 
 // A plain QWidget window would be a mere "filler" to screen readers; ours are windows, known
 // by their titles.
@@ -42,6 +38,7 @@ QAccessibleInterface *accessibleForm(const QString &, QObject *object) {
 
 Form::Form(QWidget *parent) : QWidget(parent) {
     InstallAccessibleFactoryOnce<accessibleForm>();
+    MapAgainUntilOnScreen(this);
     if (!mainForm) {
         mainForm = this;
     }
@@ -123,15 +120,6 @@ void Form::setVisible(bool visible) {
 
 void Form::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && isWindow()) {
-        if (!onScreenCheck_) {
-            onScreenCheck_ = new QTimer(this);
-            onScreenCheck_->setSingleShot(true);
-            onScreenCheck_->setInterval(OnScreenCheckInterval);
-            connect(onScreenCheck_, &QTimer::timeout, this, &Form::showAgainIfNotOnScreen);
-        }
-        onScreenCheck_->start();
-    }
     // Being shown makes the window the program's active one. The refresh must not wait for
     // the window manager, which may keep a new window from taking the focus.
     if (!event->spontaneous()) {
@@ -145,16 +133,6 @@ void Form::hideEvent(QHideEvent *event) {
     if (lastActive == this) {
         lastActive = nullptr;
     }
-}
-
-void Form::showAgainIfNotOnScreen() {
-    const QWindow *native = windowHandle();
-    if (!isVisible() || !native || native->isExposed() || isMinimized())
-        return;
-    // A window manager that is just taking over the screen may drop the request to map the
-    // window: the window would stay invisible for good. Asking once more brings it.
-    hide();
-    ShowForm();
 }
 
 void Form::becomeActiveForm() {

@@ -70,13 +70,10 @@ class Form : public QWidget {
   private:
     // Runs FormActivate unless the window already is the program's active one.
     void becomeActiveForm();
-    // Shows the window again if it has not come on the screen a while after being shown.
-    void showAgainIfNotOnScreen();
 
     FormPlacement *placement_ = nullptr;
     // Whether the autoSize labels have their sizes: done at the first show.
     bool sizedToText_ = false;
-    QTimer *onScreenCheck_ = nullptr;
 };
 
 // The end of the program: by default the event loop is told to end once the current event

@@ -3,6 +3,8 @@
 
 #include "ui/QtMessageBoxes.h"
 
+#include "ui/MapUntilOnScreen.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -25,10 +27,12 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::Critical;
 }
 
-// A modal box without buttons yet, over the program's active window.
+// A modal box without buttons yet, over the program's active window. It may be the first
+// window of the program, shown while the window manager is still starting.
 void prepare(QMessageBox &box) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    MapAgainUntilOnScreen(&box);
 }
 
 QPushButton *addButton(QMessageBox &box, const QString &text, QMessageBox::ButtonRole role) {

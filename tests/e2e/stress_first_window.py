@@ -2,16 +2,18 @@
 # SPDX-FileCopyrightText: 2026 Dorun-Projekt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Starts the program again and again and counts the starts whose main window never comes up.
+"""Starts the program again and again and counts the starts whose first window never comes up.
 
     /usr/bin/python3 tests/e2e/stress_first_window.py --program build/src/dorun \\
-        --launches 250 --mode both [--busy 2]
+        --launches 250 --mode both [--busy 2] [--first box]
 
 Each start runs the program on a private X screen (Xvfb) and waits for its first window to be
 mapped and managed by the window manager (openbox gives it WM_STATE Normal). Two ways:
   running  one openbox for all starts, as on a desktop that has been up for a while;
   fresh    a new openbox for every start, the program started the moment openbox is, so that
            its window may come while the window manager is still taking the screen.
+--first box starts with a settings file whose reminder is due, so that the program's first
+window is its modal start-up box ("Information") instead of the main window.
 --busy N keeps N processes spinning meanwhile, a loaded machine. A start without a mapped
 window is described (its windows' map states, its output) and the run goes on. Prints one
 line per mode and exits with 1 when any start failed. Not part of the test suite: hundreds of
@@ -33,8 +35,14 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import harness  # noqa: E402
 from test_startup import settings_text  # noqa: E402
 
-# A household with a wedding date: no box comes before the main window.
-SETTINGS = settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""), "01.01.2000")
+# The first window of each start, and the settings file that makes it come first.
+FIRST_WINDOWS = {
+    # A household with a wedding date: no box comes before the main window.
+    "main": settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""), "01.01.2000"),
+    # The reminder looks 400 days ahead: the box names the next wedding anniversary.
+    "box": settings_text(("Anna", "", "", ""), ("01.02.1960", "", "", ""), "01.01.2000", "1",
+                         "400"),
+}
 
 
 # A window later than this came up only when asked a second time, or on a very busy machine.
@@ -103,10 +111,10 @@ def stop_openbox(desktop, openbox):
     desktop.run(["xprop", "-root", "-remove", "_NET_SUPPORTING_WM_CHECK"], check=False)
 
 
-def one_start(desktop, program, timeout):
+def one_start(desktop, program, settings, timeout):
     """Starts the program; (seconds to its window, None) when its window came up, else
     (None, a description of the start)."""
-    run = harness.ProgramRun(desktop, program, SETTINGS)
+    run = harness.ProgramRun(desktop, program, settings)
     try:
         began = time.monotonic()
         deadline = began + timeout
@@ -122,7 +130,7 @@ def one_start(desktop, program, timeout):
         run.close()
 
 
-def stress(mode, desktop, program, launches, timeout):
+def stress(mode, desktop, program, settings, launches, timeout):
     """(numbers of the failed starts, seconds each good start took to its window)."""
     failures, times = [], []
     openbox = next(p for p in desktop.started if p.args[0] == "openbox")
@@ -131,7 +139,7 @@ def stress(mode, desktop, program, launches, timeout):
             stop_openbox(desktop, openbox)
             # The program starts at the same moment as its window manager.
             openbox = start_openbox(desktop)
-        seconds, failure = one_start(desktop, program, timeout)
+        seconds, failure = one_start(desktop, program, settings, timeout)
         if mode == "fresh":
             wait_for_openbox(desktop, openbox)
         if failure:
@@ -147,6 +155,8 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--launches", type=int, default=250, help="starts per mode")
     parser.add_argument("--mode", choices=("running", "fresh", "both"), default="both")
+    parser.add_argument("--first", choices=tuple(FIRST_WINDOWS), default="main",
+                        help="the program's first window: its main window or its start-up box")
     parser.add_argument("--busy", type=int, default=0, help="spinning processes meanwhile")
     parser.add_argument("--timeout", type=float, default=20.0,
                         help="seconds a start may take to show its window")
@@ -162,11 +172,13 @@ def main():
     try:
         for mode in ("running", "fresh") if args.mode == "both" else (args.mode,):
             began = time.monotonic()
-            failures, times = stress(mode, desktop, program, args.launches, args.timeout)
+            failures, times = stress(mode, desktop, program, FIRST_WINDOWS[args.first],
+                                     args.launches, args.timeout)
             failed |= bool(failures)
             times.sort()
             late = sum(t > LATE_SECONDS for t in times)
-            print(f"{mode}: {len(failures)} of {args.launches} starts without a mapped window; "
+            print(f"{mode}, {args.first} window first: {len(failures)} of {args.launches} starts "
+                  f"without a mapped window; "
                   f"window after {times[len(times) // 2] if times else 0:.2f} s (median), "
                   f"{late} after more than {LATE_SECONDS} s "
                   f"({time.monotonic() - began:.0f} s, load {os.getloadavg()[0]:.1f})",
