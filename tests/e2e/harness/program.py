@@ -40,6 +40,18 @@ def faketime_library():
     raise HarnessError("libfaketime.so.1 not found (package libfaketime)")
 
 
+def faked_clock_files(pid):
+    """The shared-memory files in which libfaketime keeps the faked clock of the process pid
+    for its children. It removes them when that process ends by itself, not when a signal
+    ends it."""
+    return [Path(f"/dev/shm/sem.faketime_sem_{pid}"), Path(f"/dev/shm/faketime_shm_{pid}")]
+
+
+def remove_faked_clock(pid):
+    for path in faked_clock_files(pid):
+        path.unlink(missing_ok=True)
+
+
 class ProgramRun(AccessibleProgram):
     """The program running on the desktop with a settings folder of its own."""
 
@@ -86,6 +98,7 @@ class ProgramRun(AccessibleProgram):
         helpers = descendants(self.pid) if self.process.poll() is None else []
         stop_process(self.process)
         stop_pids(helpers)
+        remove_faked_clock(self.pid)
 
     def output(self):
         try:
