@@ -16,8 +16,7 @@ import time
 from pathlib import Path
 
 from harness import (HarnessError, ProgramTestCase, controls_named, exact_title_pattern,
-                     faked_clock_files, faketime_library, is_running, remove_faked_clock,
-                     stop_pids, stop_process, wait_until)
+                     is_running, stop_pids, stop_process, wait_until)
 
 HERE = Path(__file__).resolve().parent
 MONDAY = "@2024-03-04 12:00:00"
@@ -89,22 +88,6 @@ class LoginReminderTest(ProgramTestCase):
         self.service = self.desktop.spawn([sys.executable, str(HERE / "notification_service.py"),
                                            str(self.records)], env=env)
         wait_until(lambda: (self.records / "ready").exists(), "the stand-in service")
-
-    def shared_faked_clock(self):
-        """The environment that lets a program started by a faked-clock program start safely.
-
-        libfaketime 0.9.10 hands its clock on to children under the name of the process that
-        made it, and removes it when that process ends: the program the notification's action
-        starts, coming up just as the reminder ends, then finds it gone and exits. A holder that
-        lives to the end of the test owns it instead."""
-        env = dict(self.desktop.env, LD_PRELOAD=faketime_library(), FAKETIME="+0")
-        env.pop("FAKETIME_SHARED", None)
-        holder = self.desktop.spawn(["sleep", "600"], env=env)
-        self.addCleanup(remove_faked_clock, holder.pid)
-        self.addCleanup(stop_process, holder)
-        wait_until(lambda: all(path.exists() for path in faked_clock_files(holder.pid)),
-                   "the shared faked clock")
-        return {"FAKETIME_SHARED": f"/faketime_sem_{holder.pid} /faketime_shm_{holder.pid}"}
 
     def stop_service(self):
         if self.service is not None:

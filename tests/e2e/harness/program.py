@@ -40,15 +40,15 @@ def faketime_library():
     raise HarnessError("libfaketime.so.1 not found (package libfaketime)")
 
 
-def faked_clock_files(pid):
+def _faked_clock_files(pid):
     """The shared-memory files in which libfaketime keeps the faked clock of the process pid
     for its children. It removes them when that process ends by itself, not when a signal
     ends it."""
     return [Path(f"/dev/shm/sem.faketime_sem_{pid}"), Path(f"/dev/shm/faketime_shm_{pid}")]
 
 
-def remove_faked_clock(pid):
-    for path in faked_clock_files(pid):
+def _remove_faked_clock(pid):
+    for path in _faked_clock_files(pid):
         path.unlink(missing_ok=True)
 
 
@@ -98,7 +98,7 @@ class ProgramRun(AccessibleProgram):
         helpers = descendants(self.pid) if self.process.poll() is None else []
         stop_process(self.process)
         stop_pids(helpers)
-        remove_faked_clock(self.pid)
+        _remove_faked_clock(self.pid)
 
     def output(self):
         try:
@@ -287,3 +287,18 @@ class ProgramTestCase(unittest.TestCase):
         finally:
             run.close()
         self.assertFalse(is_running(run.pid), "the program was left running")
+
+    def shared_faked_clock(self):
+        """The env for a run whose program starts the program again, under the same clock.
+
+        libfaketime 0.9.10 hands its clock on to children under the name of the process that
+        made it, and removes it when that process ends: a child coming up just then finds it
+        gone and exits. A holder that lives to the end of the test owns the clock instead."""
+        env = dict(self.desktop.env, LD_PRELOAD=faketime_library(), FAKETIME="+0")
+        env.pop("FAKETIME_SHARED", None)
+        holder = self.desktop.spawn(["sleep", "600"], env=env)
+        self.addCleanup(_remove_faked_clock, holder.pid)
+        self.addCleanup(stop_process, holder)
+        wait_until(lambda: all(path.exists() for path in _faked_clock_files(holder.pid)),
+                   "the shared faked clock")
+        return {"FAKETIME_SHARED": f"/faketime_sem_{holder.pid} /faketime_shm_{holder.pid}"}
