@@ -26,9 +26,11 @@ TDateTime anniversaryIn(const std::string &dayAndMonth, const std::string &yearT
     return StrToDate(dayAndMonth + yearText);
 }
 
-std::string reminderText(std::int32_t daysLeft, std::int32_t number) {
+std::string reminderText(std::int32_t daysLeft, std::int32_t number, DayBefore wording) {
     if (daysLeft == 0)
         return "Ihr habt heute Euren " + IntToStr(number) + ". Hochzeitstag!";
+    if (daysLeft == 1 && wording == DayBefore::Tomorrow)
+        return "Ihr habt morgen Euren " + IntToStr(number) + ". Hochzeitstag!";
     return "Ihr habt in " + IntToStr(daysLeft) + " Tagen Euren " + IntToStr(number) +
            ". Hochzeitstag!";
 }
@@ -36,11 +38,11 @@ std::string reminderText(std::int32_t daysLeft, std::int32_t number) {
 } // namespace
 
 void AnniversaryReminder(MessageBoxes &boxes) {
-    if (const std::optional<std::string> text = AnniversaryReminderText())
+    if (const std::optional<std::string> text = AnniversaryReminderText(DayBefore::InOneDay))
         boxes.show(MessageKind::Information, "Information", *text);
 }
 
-std::optional<std::string> AnniversaryReminderText() {
+std::optional<std::string> AnniversaryReminderText(DayBefore wording) {
     const TDateTime today = Date();
     std::string yearText = FormatDateTime("dd.mm.yyyy", today).substr(6, 4);
     const std::string wedding = FormatDateTime("dd.mm.yyyy", Haushalt.HochDatum);
@@ -55,14 +57,14 @@ std::optional<std::string> AnniversaryReminderText() {
     const std::int32_t number = StrToInt(yearText) - StrToInt(wedding.substr(6, 4));
     if (daysLeft > Haushalt.Voraus)
         return std::nullopt;
-    return reminderText(daysLeft, number);
+    return reminderText(daysLeft, number, wording);
 }
 
 std::vector<std::string> DueReminders(bool weddingDateStored) {
     std::vector<std::string> texts;
     if (!Haushalt.Warnen)
         return texts;
-    if (std::optional<std::string> anniversary = AnniversaryReminderText())
+    if (std::optional<std::string> anniversary = AnniversaryReminderText(DayBefore::Tomorrow))
         texts.push_back(std::move(*anniversary));
     for (const RoundDay &day : RoundDaysDue(Haushalt, Date(), weddingDateStored))
         texts.push_back(RoundDayText(day));

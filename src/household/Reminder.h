@@ -15,11 +15,17 @@ namespace dorun {
 // ahead (today included). Reads Haushalt and today's date.
 void AnniversaryReminder(MessageBoxes &boxes);
 
-// The text AnniversaryReminder shows today, or nothing when it shows none.
-std::optional<std::string> AnniversaryReminderText();
+// How a text names the day before the anniversary: the program's box says "in 1 Tagen", the
+// notification at login "morgen", as its round days do.
+enum class DayBefore { InOneDay, Tomorrow };
 
-// Everything to remind the household of today, one text each: the anniversary first, then
-// the round days in date order. Empty when the reminder is off or nothing is due.
+// The text AnniversaryReminder shows today (in the box's wording), or nothing when it shows
+// none.
+std::optional<std::string> AnniversaryReminderText(DayBefore wording);
+
+// Everything to remind the household of today, one text each, in the notification's wording:
+// the anniversary first, then the round days in date order. Empty when the reminder is off or
+// nothing is due.
 std::vector<std::string> DueReminders(bool weddingDateStored);
 
 } // namespace dorun

@@ -130,6 +130,22 @@ class TestReminder : public QObject {
         QCOMPARE(DueReminders(true), std::vector<std::string>{});
     }
 
+    // The day before, the notification says "morgen" of the anniversary, as of the round
+    // days; the program's box keeps its "in 1 Tagen".
+    void dayBeforeTheAnniversary() {
+        const FixedToday fixed(2024, 3, 7);
+        Haushalt = THaushalt{};
+        Haushalt.HochDatum = EncodeDate(1996, 3, 8);
+        Haushalt.Voraus = 1;
+        Haushalt.Warnen = true;
+        QCOMPARE(DueReminders(true),
+                 std::vector<std::string>{"Ihr habt morgen Euren 28. Hochzeitstag!"});
+        RecordingMessageBoxes boxes;
+        AnniversaryReminder(boxes);
+        QCOMPARE(boxes.shown.size(), std::size_t(1));
+        QCOMPARE(boxes.shown[0].text, std::string("Ihr habt in 1 Tagen Euren 28. Hochzeitstag!"));
+    }
+
     void reminderDayFileLocation_data() {
         QTest::addColumn<QByteArray>("stateHome"); // empty: unset
         QTest::addColumn<QString>("expected");
