@@ -27,6 +27,9 @@ constexpr std::string_view helpText =
     "      --erinnern ohne Fenster an Hochzeitstag und runde Tage erinnern, die heute\n"
     "                 fällig sind (als Benachrichtigung, höchstens einmal am Tag);\n"
     "                 zum Start bei der Anmeldung\n"
+    "      --ohne-erinnerung\n"
+    "                 beim Start nicht an den Hochzeitstag erinnern; so öffnet die\n"
+    "                 Benachrichtigung das Programm, die eben daran erinnert hat\n"
     "\n"
     "Dazu gelten die üblichen Optionen von Qt, etwa -platform, -style und -session.\n"
     "\n"
@@ -121,6 +124,8 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[]) {
             remind = true;
             continue;
         }
+        if (argument == ui::WithoutStartupReminderOption)
+            continue;
         bool valueAttached = false;
         if (const QtOption *option = qtOptionOf(argument, valueAttached)) {
             if (option->takesValue && !valueAttached)
@@ -134,6 +139,13 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[]) {
     if (remind)
         return ui::RunLoginReminder(argc, argv);
     return std::nullopt;
+}
+
+bool WithoutStartupReminder(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == ui::WithoutStartupReminderOption)
+            return true;
+    return false;
 }
 
 } // namespace dorun

@@ -13,6 +13,7 @@
 int main(int argc, char *argv[]) {
     if (const auto exitCode = dorun::AnswerCommandLine(argc, argv))
         return *exitCode;
+    const bool startupReminder = !dorun::WithoutStartupReminder(argc, argv);
     // One identity whatever the binary is called: the X11 window class, the desktop's launcher
     // entry and the Wayland app id follow it.
     QApplication::setApplicationName(QStringLiteral("dorun"));
@@ -29,5 +30,5 @@ int main(int argc, char *argv[]) {
         return 0;
     QApplication app(argc, argv);
     instance.followActiveWindow();
-    return dorun::ui::RunProgram(app);
+    return dorun::ui::RunProgram(app, startupReminder);
 }

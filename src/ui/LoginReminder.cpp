@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dorun::ui {
@@ -36,10 +37,13 @@ const QString NotificationPath = QStringLiteral("/org/freedesktop/Notifications"
 constexpr const char *DesktopEntry = "org.example.dorun";
 // How long a notification service may take to answer, started on demand at login included.
 constexpr int AnswerTimeoutMs = 10'000;
-// How long the process waits for the notification's close or action.
-constexpr int WaitForAnswerMs = 5 * 60'000;
 // A close may come just before the action that caused it.
 constexpr int ActionAfterCloseMs = 1'000;
+// Kept until the user closes it: the reminder is there when somebody looks.
+constexpr int NeverExpires = 0;
+
+// Why a notification was closed, as the notification service says.
+enum CloseReason : uint { Expired = 1, DismissedByUser = 2, ClosedByCall = 3 };
 
 void complain(const std::string &line) { std::fprintf(stderr, "dorun: %s\n", line.c_str()); }
 
@@ -89,11 +93,14 @@ QString joined(const std::vector<std::string> &texts, bool markup) {
     return lines.join(u'\n');
 }
 
-// Waits for the end of one notification; its default action starts the program.
+// Waits for the end of one notification, for as long as it stays: the user saw it when they
+// closed it or used its action, and its default action opens the program. One that expired,
+// was closed by the service or outlived the service was not seen.
 class NotificationWatch : public QObject {
     Q_OBJECT
   public:
-    explicit NotificationWatch(QDBusConnection bus) : bus_(std::move(bus)) {
+    NotificationWatch(QDBusConnection bus, std::function<void()> seen, std::function<void()> open)
+        : bus_(std::move(bus)), seen_(std::move(seen)), open_(std::move(open)) {
         bus_.connect(NotificationService, NotificationPath, NotificationService,
                      QStringLiteral("NotificationClosed"), this, SLOT(closed(uint, uint)));
         bus_.connect(NotificationService, NotificationPath, NotificationService,
@@ -103,28 +110,28 @@ class NotificationWatch : public QObject {
         connect(watcher, &QDBusServiceWatcher::serviceUnregistered, qApp, &QCoreApplication::quit);
     }
 
-    void watch(uint id) {
-        id_ = id;
-        QTimer::singleShot(WaitForAnswerMs, qApp, &QCoreApplication::quit);
-    }
+    void watch(uint id) { id_ = id; }
 
   private slots:
-    void closed(uint id, uint) {
-        if (id == id_)
-            QTimer::singleShot(ActionAfterCloseMs, qApp, &QCoreApplication::quit);
+    void closed(uint id, uint reason) {
+        if (id != id_)
+            return;
+        if (reason == DismissedByUser)
+            seen_();
+        QTimer::singleShot(ActionAfterCloseMs, qApp, &QCoreApplication::quit);
     }
     void invoked(uint id, const QString &action) {
         if (id != id_ || action != QLatin1String("default"))
             return;
-        // The program itself, by its own path, without a shell.
-        const QString program = QCoreApplication::applicationFilePath();
-        if (!QProcess::startDetached(program, {}))
-            complain("Kann " + program.toStdString() + " nicht starten");
+        seen_();
+        open_();
         QCoreApplication::quit();
     }
 
   private:
     QDBusConnection bus_;
+    std::function<void()> seen_;
+    std::function<void()> open_;
     uint id_ = 0;
 };
 
@@ -132,7 +139,8 @@ class NotificationWatch : public QObject {
 // The connection is one of its own, closed before the application object goes: the session
 // bus's default connection would not survive it, and the box that may follow needs that one
 // for its accessibility.
-bool notify(const std::vector<std::string> &texts, const std::function<void()> &delivered) {
+bool notify(const std::vector<std::string> &texts, const std::function<void()> &seen,
+            const std::function<void()> &open) {
     const QString connectionName = QStringLiteral("dorun-erinnern");
     const auto disconnect =
         qScopeGuard([&] { QDBusConnection::disconnectFromBus(connectionName); });
@@ -150,19 +158,20 @@ bool notify(const std::vector<std::string> &texts, const std::function<void()> &
         capabilities.arguments().value(0).toStringList().contains(QStringLiteral("body-markup"));
 
     // Listening before the notification is sent, so that no answer can come too early.
-    NotificationWatch watch(bus);
+    NotificationWatch watch(bus, seen, open);
     QDBusMessage call = QDBusMessage::createMethodCall(
         NotificationService, NotificationPath, NotificationService, QStringLiteral("Notify"));
     const QString program = QStringLiteral("Dorun");
+    // Not marked transient: a service that keeps notifications (its "persistence") keeps this
+    // one after its bubble is gone, until the user closes it.
     call << program << uint(0) << QString::fromLatin1(DesktopEntry) << program
          << joined(texts, markup)
          << QStringList{QStringLiteral("default"), QStringLiteral("Dorun öffnen")}
          << QVariantMap{{QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopEntry)}}
-         << int(-1);
+         << NeverExpires;
     const QDBusMessage reply = bus.call(call, QDBus::Block, AnswerTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return false;
-    delivered();
     watch.watch(reply.arguments().value(0).toUInt());
     QCoreApplication::exec();
     return true;
@@ -184,6 +193,18 @@ void showBox(int argc, char *argv[], const std::vector<std::string> &texts) {
                           joined(texts, false).toStdString());
 }
 
+// The program opened from the notification: on the day of the reminder without its own box
+// at start-up, which would say again what the user has just read.
+void openProgram(TDateTime remindedDay) {
+    const QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments;
+    if (Date() == remindedDay)
+        arguments << QString::fromLatin1(WithoutStartupReminderOption);
+    // The program itself, by its own path, without a shell.
+    if (!QProcess::startDetached(program, arguments))
+        complain("Kann " + program.toStdString() + " nicht starten");
+}
+
 } // namespace
 
 int RunLoginReminder(int argc, char *argv[]) {
@@ -194,7 +215,10 @@ int RunLoginReminder(int argc, char *argv[]) {
     const TDateTime today = Date();
     if (ReadReminderDay(dayFile) == today)
         return 0;
+    bool remembered = false;
     const auto remember = [&] {
+        if (std::exchange(remembered, true))
+            return;
         if (!dayFile.empty() && !WriteReminderDay(dayFile, today))
             complain("Kann nicht nach " + dayFile.string() + " schreiben");
     };
@@ -203,7 +227,7 @@ int RunLoginReminder(int argc, char *argv[]) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntry));
     {
         QCoreApplication app(argc, argv);
-        if (notify(texts, remember))
+        if (notify(texts, remember, [today] { openProgram(today); }))
             return 0;
     }
     if (!canShowWindows()) {

@@ -18,6 +18,7 @@ namespace dorun::ui {
 namespace {
 
 FileStamp haushaltSource;
+bool remindOnLoad = true;
 
 // Writes each person's name with the window's words after it and hides the rows of absent
 // persons.
@@ -80,10 +81,12 @@ void LoadSettings() {
     haushaltSource = TakeFileStamp(SettingsFile());
     ReadHaushalt(SettingsFile(), CurrentMessageBoxes());
     ApplyNames();
-    if (Haushalt.Warnen) {
+    if (Haushalt.Warnen && remindOnLoad) {
         AnniversaryReminder(CurrentMessageBoxes());
     }
 }
+
+void RemindOnLoad(bool remind) { remindOnLoad = remind; }
 
 const FileStamp &HaushaltSource() { return haushaltSource; }
 

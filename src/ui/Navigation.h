@@ -47,6 +47,9 @@ void BackFromInfo();
 void LoadSettings();
 // The settings file as LoadSettings last found it: the state Haushalt was read from.
 const FileStamp &HaushaltSource();
+// Whether LoadSettings runs the anniversary reminder (when it is on): always, but for the
+// start-up of a program opened from the notification at login, which has just said it.
+void RemindOnLoad(bool remind);
 // Names and row visibility of the four persons in the main and calculator windows.
 void ApplyNames();
 // The settings window's "Speichern" once its entries are checked: writes them to the file,

@@ -8,6 +8,7 @@
 #include "ui/ErrorGuard.h"
 #include "ui/Info.h"
 #include "ui/Main.h"
+#include "ui/Navigation.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/SettingsLocation.h"
 #include "ui/controls/AccessibleLineEdit.h"
@@ -26,7 +27,7 @@ static void registerPictures() { Q_INIT_RESOURCE(dorun); }
 
 namespace dorun::ui {
 
-void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile) {
+void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile, bool startupReminder) {
     registerPictures();
     InstallAccessibleLineEdits();
     SetMessageBoxes(&boxes);
@@ -34,7 +35,10 @@ void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile) {
     Form1 = new TForm1;
     // LoadSettings in the creation handler writes into this window through Form2.
     Form2 = new TForm2;
+    RemindOnLoad(startupReminder);
     Guarded([] { Form2->FormCreate(); });
+    // Every save reminds again.
+    RemindOnLoad(true);
     Form3 = new TForm3;
     InfoBox = new TInfoBox;
     Guarded([] { InfoBox->FormCreate(); });
@@ -116,14 +120,14 @@ bool LoadQtTranslations(QCoreApplication &app) {
     return app.installTranslator(new CatalogueOnDemand(file, &app));
 }
 
-int RunProgram(QApplication &app) {
+int RunProgram(QApplication &app, bool startupReminder) {
     LoadQtTranslations(app);
     // Only closing the main window ends the program.
     app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(ProgramIcon());
 
     QtMessageBoxes boxes;
-    CreateWindows(boxes, UserSettingsFile());
+    CreateWindows(boxes, UserSettingsFile(), startupReminder);
     ShowMainWindow();
     const int result = app.exec();
     DiscardWindows();

@@ -16,8 +16,10 @@ namespace dorun::ui {
 
 // Start-up: installs the boxes and the settings file, then creates the four windows in their
 // order (Form1, Form2 with its creation handler, Form3, InfoBox with its own). Every box
-// LoadSettings shows comes before any window is on the screen.
-void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile);
+// LoadSettings shows comes before any window is on the screen; the anniversary reminder only
+// with startupReminder.
+void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile,
+                   bool startupReminder = true);
 // The start of the event loop: the main window comes up.
 void ShowMainWindow();
 // Destroys the four windows (the end of the program, and between tests).
@@ -43,6 +45,6 @@ void RepaintThroughTheConnection();
 bool LoadQtTranslations(QCoreApplication &app);
 
 // The whole program on an application object: start-up, event loop, end.
-int RunProgram(QApplication &app);
+int RunProgram(QApplication &app, bool startupReminder);
 
 } // namespace dorun::ui

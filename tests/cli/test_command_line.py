@@ -47,7 +47,7 @@ class CommandLineTest(unittest.TestCase):
     def test_help_is_german_and_names_every_option(self):
         text = run("--help").stdout.decode("utf-8")
         for part in ("Zählt die Tage", "Optionen:", "--help", "--version", "--erinnern",
-                     "DORUN.INI"):
+                     "--ohne-erinnerung", "DORUN.INI"):
             self.assertIn(part, text)
 
     def test_refuses_what_it_does_not_know(self):

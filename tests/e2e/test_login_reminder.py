@@ -84,6 +84,7 @@ class LoginReminderTest(ProgramTestCase):
     def start_service(self):
         self.records = self.folder / "service"
         self.records.mkdir(exist_ok=True)
+        (self.records / "ready").unlink(missing_ok=True)
         env = dict(self.desktop.env, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
         self.service = self.desktop.spawn([sys.executable, str(HERE / "notification_service.py"),
                                            str(self.records)], env=env)
@@ -146,17 +147,19 @@ class LoginReminderTest(ProgramTestCase):
             before = run.settings_snapshot()
             notification = wait_until(self.notifications, "the notification",
                                       alive=run.check_alive)[0]
+            # It asks to be kept until the user closes it.
             self.assertEqual(notification, dict(
                 app_name="Dorun", replaces_id=0, app_icon="org.example.dorun", summary="Dorun",
                 body="\n".join(map(markup_escaped, DUE_ON_MONDAY)),
                 actions=["default", "Dorun öffnen"],
-                hints={"desktop-entry": "org.example.dorun"}, expire_timeout=-1,
+                hints={"desktop-entry": "org.example.dorun"}, expire_timeout=0,
                 id=notification["id"]))
             # It waits for the notification's end, and shows no window meanwhile.
             time.sleep(1)
             run.check_alive("the notification to be answered")
             self.assertEqual(run.visible_windows(), {})
-            self.answer("closed")
+            self.assertFalse(self.day_file.exists(), "the day was recorded before it was seen")
+            self.answer("dismissed")
             self.assertEqual(run.wait_for_exit(), 0, run.output())
             self.assertEqual(run.settings_snapshot(), before)
         self.assertEqual(self.day_file.read_text(), "04.03.2024\n")
@@ -168,7 +171,8 @@ class LoginReminderTest(ProgramTestCase):
             self.assert_ends_at_once_saying_nothing(run, run.settings_snapshot())
         self.assertEqual(len(self.notifications()), 1)
 
-        # The next day it comes again; clicked, it starts the program.
+        # The next day it comes again; clicked, it starts the program, which does not say the
+        # same again in its box.
         with self.remind(settings, faked_moment=TUESDAY, env=self.shared_faked_clock()) as run:
             wait_until(lambda: len(self.notifications()) == 2, "the next day's notification",
                        alive=run.check_alive)
@@ -177,16 +181,58 @@ class LoginReminderTest(ProgramTestCase):
             self.answer("default")
             self.assertEqual(run.wait_for_exit(), 0, run.output())
         self.assertEqual(self.day_file.read_text(), "05.03.2024\n")
-        # The program started: its own start-up reminder, then its main window.
-        box = self.started_window("Information")
-        pid = int(self.desktop.run(["xdotool", "getwindowpid", box]))
+        main = self.started_window("Dienstag, 5. März 2024")
+        pid = int(self.desktop.run(["xdotool", "getwindowpid", main]))
         try:
-            self.desktop.run(["xdotool", "windowactivate", "--sync", box, "key", "Return"])
-            main = self.started_window("Dienstag, 5. März 2024")
+            # The start-up box comes before the main window, or not at all.
+            self.assertEqual(self.windows_of(pid), ["Dienstag, 5. März 2024"])
             self.desktop.run(["xdotool", "windowactivate", "--sync", main, "key", "Escape"])
             wait_until(lambda: not is_running(pid), "the started program to end")
         finally:
             stop_pids([pid])
+
+        # Started from the menu the same day, the program still shows its box.
+        with self.run_program(settings, faked_moment=TUESDAY) as run:
+            box = run.wait_for_window("Information")
+            controls = run.window_controls(box, "Information")
+            self.assertTrue(controls_named(controls, DUE_ON_TUESDAY[0], "label"), controls)
+            run.key(box, "Return")
+            run.wait_for_window("Dienstag, 5. März 2024")
+
+    def test_the_day_counts_only_when_the_user_closed_the_notification(self):
+        """Expired, closed by the service, closed for a reason not given, or gone with the
+        service (the session ended): nobody saw it, and the next login that day brings it
+        again. Closed by the user, it counts."""
+        settings = HOUSEHOLD.format(warnen=1, voraus=3)
+        self.start_service()
+        for reason in ("expired", "closed", "undefined", "service gone"):
+            with self.subTest(reason), self.remind(settings) as run:
+                count = len(self.notifications())
+                wait_until(lambda: len(self.notifications()) == count + 1, "the notification",
+                           alive=run.check_alive)
+                if reason == "service gone":
+                    self.stop_service()
+                else:
+                    self.answer(reason)
+                self.assertEqual(run.wait_for_exit(), 0, run.output())
+                self.assertFalse(self.day_file.exists(), run.output())
+                self.assertEqual(run.visible_windows(), {})
+                if reason == "service gone":
+                    self.start_service()
+        with self.remind(settings) as run:
+            count = len(self.notifications())
+            wait_until(lambda: len(self.notifications()) == count + 1, "the notification",
+                       alive=run.check_alive)
+            self.answer("dismissed")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(self.day_file.read_text(), "04.03.2024\n")
+
+    def windows_of(self, pid):
+        """The titles of the visible windows of a process the test did not start itself."""
+        out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                               check=False)
+        return sorted(self.desktop.run(["xdotool", "getwindowname", wid]).strip()
+                      for wid in out.split())
 
     def started_window(self, title):
         """A visible window titled so, of the program the notification's action started."""

@@ -83,6 +83,7 @@ class TestProgram : public QObject {
     void badStoredDate_data();
     void badStoredDate();
     void reminderAtStartup();
+    void noStartupReminderWhenOpenedFromTheNotification();
     void mainWindowDesign();
     void windowsKeepTheDefaultFont();
     void escapeEndsTheProgram_data();
@@ -100,7 +101,7 @@ class TestProgram : public QObject {
     void enterAndSpaceClickTheFocusedButton();
 
   private:
-    void start(const char *iniText);
+    void start(const char *iniText, bool startupReminder = true);
 
     FixedToday today_{2024, 3, 5};
     QTemporaryDir dir_;
@@ -128,13 +129,13 @@ void TestProgram::cleanup() {
 }
 
 // Creates the windows on the given file contents (none when null).
-void TestProgram::start(const char *iniText) {
+void TestProgram::start(const char *iniText, bool startupReminder) {
     const std::filesystem::path file = dir_.path().toStdString() + "/dorun/DORUN.INI";
     if (iniText) {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << iniText;
     }
-    CreateWindows(boxes_, file);
+    CreateWindows(boxes_, file, startupReminder);
 }
 
 // Without an absolute HOME the home folder is the user database's, never "/" or the current
@@ -293,6 +294,19 @@ void TestProgram::reminderAtStartup() {
     QVERIFY(!boxes_.windowVisibleAtABox);
     // Names were applied before the reminder came.
     QCOMPARE(Form1->Label1Name1->text(), QString("Anna ist heute"));
+}
+
+// Opened from the login notification, the program leaves out the box that says the same; the
+// reminder after a save still comes.
+void TestProgram::noStartupReminderWhenOpenedFromTheNotification() {
+    start("[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
+          "[Hochzeit]\nDatum=10.03.2000\nWarnen=1\nVoraus=7\n",
+          false);
+    QCOMPARE(boxes_.shown.size(), size_t(0));
+    QCOMPARE(Form1->Label1Name1->text(), QString("Anna ist heute"));
+    LoadSettings();
+    QCOMPARE(boxes_.shown.size(), size_t(1));
+    QCOMPARE(boxes_.shown[0].text, std::string("Ihr habt in 5 Tagen Euren 24. Hochzeitstag!"));
 }
 
 // The windows build their controls in a font of the design, then take the default back: a
