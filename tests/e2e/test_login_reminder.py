@@ -1,13 +1,14 @@
 # SPDX-FileCopyrightText: 2026 Dorun-Projekt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""dorun --erinnern, as the desktop runs it at login: against a stand-in notification service
-on a private session bus that offers no service of its own, so that no real notification
-service of the machine can answer; and, on the desktop's own bus where no notification service
-runs, with the information box in its place."""
+"""dorun --erinnern, as the desktop runs it at login: against a stand-in notification service,
+and against dunst, each on a private session bus that offers no service of its own, so that no
+real notification service of the machine can answer; and, on the desktop's own bus where no
+notification service runs, with the information box in its place."""
 
 import json
 import re
+import shutil
 import stat
 import subprocess
 import sys
@@ -51,6 +52,18 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
     <allow own="*"/>
   </policy>
 </busconfig>
+"""
+
+# dunst as Debian sets it up, but for the lifetime it gives a notification that asks for none
+# (10 s there): 1 s, so that a notification that lives by it is gone while the test looks.
+DUNST_CONFIG = """[global]
+    font = Liberation Sans 10
+[urgency_low]
+    timeout = 1
+[urgency_normal]
+    timeout = 1
+[urgency_critical]
+    timeout = 1
 """
 
 
@@ -226,6 +239,54 @@ class LoginReminderTest(ProgramTestCase):
             self.answer("dismissed")
             self.assertEqual(run.wait_for_exit(), 0, run.output())
         self.assertEqual(self.day_file.read_text(), "04.03.2024\n")
+
+    def start_dunst(self):
+        if not (shutil.which("dunst") and shutil.which("dunstctl")):
+            self.skipTest("dunst is not installed")
+        config = self.folder / "dunstrc"
+        config.write_text(DUNST_CONFIG)
+        dunst = self.desktop.spawn(["dunst", "-config", str(config)],
+                                   env=dict(self.desktop.env,
+                                            DBUS_SESSION_BUS_ADDRESS=self.bus_address))
+        self.addCleanup(stop_process, dunst)
+        wait_until(lambda: self.dunstctl("is-paused") in ("true", "false"), "dunst")
+
+    def dunstctl(self, *arguments):
+        result = subprocess.run(["dunstctl", *arguments], capture_output=True, timeout=10,
+                                env=dict(self.desktop.env,
+                                         DBUS_SESSION_BUS_ADDRESS=self.bus_address))
+        return result.stdout.decode().strip()
+
+    def test_with_dunst_it_stays_until_closed(self):
+        """dunst keeps the notification beyond its own lifetime for notifications; closed by
+        the user, the day counts."""
+        self.start_dunst()
+        with self.remind(HOUSEHOLD.format(warnen=1, voraus=3)) as run:
+            wait_until(lambda: self.dunstctl("count", "displayed") == "1",
+                       "dunst to show the notification", alive=run.check_alive)
+            time.sleep(2.5)
+            run.check_alive("the notification to be closed")
+            self.assertEqual(self.dunstctl("count", "displayed"), "1")
+            self.assertFalse(self.day_file.exists())
+            self.dunstctl("close")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(self.day_file.read_text(), "04.03.2024\n")
+
+    def test_with_dunst_its_action_opens_the_program(self):
+        self.start_dunst()
+        with self.remind(HOUSEHOLD.format(warnen=1, voraus=3), faked_moment=TUESDAY,
+                         env=self.shared_faked_clock()) as run:
+            wait_until(lambda: self.dunstctl("count", "displayed") == "1",
+                       "dunst to show the notification", alive=run.check_alive)
+            self.dunstctl("action", "0")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(self.day_file.read_text(), "05.03.2024\n")
+        main = self.started_window("Dienstag, 5. März 2024")
+        pid = int(self.desktop.run(["xdotool", "getwindowpid", main]))
+        try:
+            self.assertEqual(self.windows_of(pid), ["Dienstag, 5. März 2024"])
+        finally:
+            stop_pids([pid])
 
     def windows_of(self, pid):
         """The titles of the visible windows of a process the test did not start itself."""
