@@ -122,14 +122,6 @@ class LoginReminderTest(ProgramTestCase):
                                 env={"DBUS_SESSION_BUS_ADDRESS": self.bus_address,
                                      "XDG_STATE_HOME": str(self.state_home), **(env or {})})
 
-    def bus_names(self, method):
-        """The names the desktop's own session bus lists with ListNames or
-        ListActivatableNames."""
-        out = self.desktop.run(["dbus-send", "--session", "--print-reply",
-                                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                f"org.freedesktop.DBus.{method}"])
-        return set(re.findall(r'string "([^"]+)"', out))
-
     def assert_ends_at_once_saying_nothing(self, run, before):
         self.assertEqual(run.wait_for_exit(), 0, run.output())
         self.assertEqual(run.output(), "")
@@ -310,15 +302,23 @@ class LoginReminderTest(ProgramTestCase):
             raise HarnessError(f"{error}\n{self.desktop.window_report(title=title)}") from None
 
     def test_information_box_where_no_service_answers(self):
-        # On the desktop's own session bus, where the box can be read through the
-        # accessibility bus; a machine whose notification service that bus would start cannot
-        # show the case.
-        names = self.bus_names("ListNames") | self.bus_names("ListActivatableNames")
-        if "org.freedesktop.Notifications" in names:
-            self.skipTest("a notification service runs or can be started on the desktop's bus")
+        # On the private bus, where no notification service runs or can be started whatever
+        # the machine has installed; the box reaches the desktop's accessibility bus, where it
+        # is read, through a relay on the private bus.
+        a11y = re.search(r'string "([^"]+)"', self.desktop.run([
+            "dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+            "org.a11y.Bus.GetAddress"]))
+        self.assertIsNotNone(a11y, "the desktop's accessibility bus has no address")
+        relay = self.desktop.spawn([sys.executable, str(HERE / "a11y_bus_relay.py"),
+                                    a11y.group(1), str(self.folder)],
+                                   env=dict(self.desktop.env,
+                                            DBUS_SESSION_BUS_ADDRESS=self.bus_address))
+        self.addCleanup(stop_process, relay)
+        wait_until(lambda: (self.folder / "ready").exists(), "the accessibility bus relay")
         with self.run_program(HOUSEHOLD.format(warnen=1, voraus=3), faked_moment=MONDAY,
                               arguments=["--erinnern"],
-                              env={"XDG_STATE_HOME": str(self.state_home)}) as run:
+                              env={"XDG_STATE_HOME": str(self.state_home),
+                                   "DBUS_SESSION_BUS_ADDRESS": self.bus_address}) as run:
             wid = run.wait_for_window("Information")
             controls = run.window_controls(wid, "Information")
             self.assertTrue(controls_named(controls, "\n".join(DUE_ON_MONDAY), "label"),
