@@ -3,6 +3,8 @@
 
 #include "ui/SettingsWatch.h"
 
+#include "ui/ErrorGuard.h"
+
 #include <QStringList>
 
 #include <system_error>
@@ -33,10 +35,9 @@ SettingsWatch::SettingsWatch(fs::path file, std::function<FileStamp()> known, QO
     : QObject(parent), file_(std::move(file)), known_(std::move(known)) {
     settle_.setSingleShot(true);
     settle_.setInterval(SettleMs);
-    connect(&settle_, &QTimer::timeout, this, &SettingsWatch::check);
-    const auto changed = [this] { settle_.start(); };
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, changed);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, changed);
+    connectGuarded(&settle_, &QTimer::timeout, this, &SettingsWatch::check);
+    connectGuarded(&watcher_, &QFileSystemWatcher::directoryChanged, this, &SettingsWatch::changed);
+    connectGuarded(&watcher_, &QFileSystemWatcher::fileChanged, this, &SettingsWatch::changed);
     watchPaths();
 }
 
@@ -63,6 +64,8 @@ void SettingsWatch::watchPaths() {
     if (now.exists)
         watcher_.addPath(qPath(file_));
 }
+
+void SettingsWatch::changed() { settle_.start(); }
 
 void SettingsWatch::check() {
     ++checks_;

@@ -40,6 +40,8 @@ class SettingsWatch : public QObject {
     // Watches the file and its folder; a folder that does not exist yet through its nearest
     // existing parent, until it appears.
     void watchPaths();
+    // Something changed: the file is compared once the changes have settled.
+    void changed();
     void check();
 
     const std::filesystem::path file_;
