@@ -5,6 +5,7 @@
 
 #include "household/Haushalt.h"
 #include "household/Reminder.h"
+#include "household/SettingsMerge.h"
 #include "ui/Berechng.h"
 #include "ui/Einstell.h"
 #include "ui/ErrorGuard.h"
@@ -12,6 +13,7 @@
 #include "ui/Main.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/SettingsLocation.h"
+#include "ui/SettingsWatch.h"
 #include "ui/controls/BitBtn.h"
 
 #include <QApplication>
@@ -29,12 +31,8 @@ namespace dorun::ui {
 
 namespace {
 
-// Where the boxes of a reload go: a file changed from outside is taken in without a word.
-class NoBoxes : public MessageBoxes {
-  public:
-    void show(MessageKind, const std::string &, const std::string &) override {}
-    bool ask(const std::string &, const std::string &) override { return false; }
-};
+// How often a reload waiting for a box to close looks again.
+constexpr std::chrono::milliseconds ReloadAfterBoxMs{500};
 
 } // namespace
 
@@ -52,6 +50,9 @@ Program::Program(MessageBoxes &boxes, std::filesystem::path settingsFile, bool s
         Form2->FormCreate();
     });
     Guarded([this] { InfoBox->FormCreate(); });
+    watch_ = new SettingsWatch(
+        settingsFile_, [this] { return haushaltSource_; }, this);
+    connectGuarded(watch_, &SettingsWatch::changedOutside, this, &Program::reloadSettings);
 }
 
 Program::~Program() {
@@ -121,15 +122,34 @@ void Program::FillSettings() {
     Form3->fill(Haushalt, ReadWindowPos(settingsFile_));
 }
 
-// The settings window's "Speichern" with checked entries: where the file has changed since
-// the window was filled, asks first ("Nein" writes nothing and leaves the window open as it
-// is); then writes all keys at once, with the calculator's place.
+// The settings window's "Speichern" with checked entries, merged with the file's changes from
+// outside: a field changed only there is saved as it is there. Where a field was changed on both
+// sides, or the file has changed since in a way that cannot be read, asks first ("Nein" writes
+// nothing and leaves the window open as it is); then writes all keys at once, with the
+// calculator's place.
 void Program::SaveSettings(const SettingsValues &values) {
-    if (ChangedSince(settingsWindowSource_, settingsFile_) &&
-        !CurrentMessageBoxes().ask("Bestätigen",
-                                   "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?"))
+    SettingsValues outside = Form3->outsideValues();
+    std::optional<FileStamp> newOutside;
+    if (ChangedSince(settingsWindowSource_, settingsFile_)) {
+        const FileStamp stamp = TakeFileStamp(settingsFile_);
+        if (const std::optional<THaushalt> read = ReadHaushaltAgain(settingsFile_, Haushalt)) {
+            outside = FilledSettings(*read);
+            newOutside = stamp;
+        } else if (!CurrentMessageBoxes().ask(
+                       "Bestätigen", "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?")) {
+            return;
+        }
+    }
+    const MergedSettings merged = MergeSettings(Form3->mergeBase(), values, outside);
+    // The window shows what it took from the file, whatever the answer.
+    if (newOutside) {
+        Form3->takeOutsideValues(outside);
+        settingsWindowSource_ = *newOutside;
+    }
+    if (!merged.conflicts.empty() &&
+        !CurrentMessageBoxes().ask("Bestätigen", ConflictQuestion(merged.conflicts)))
         return;
-    SettingsValues withCalculator = values;
+    SettingsValues withCalculator = merged.entries;
     withCalculator.calculatorLeft = Form2->x();
     withCalculator.calculatorTop = Form2->y();
     WriteSettings(settingsFile_, withCalculator);
@@ -177,10 +197,26 @@ void Program::afterSave() {
 }
 
 void Program::reloadSettings() {
-    NoBoxes silent;
-    readSettings(silent);
+    // A box open (a question of a save among them) holds what the program is doing: the file
+    // is taken in once it is closed.
+    if (QApplication::activeModalWidget()) {
+        runGuardedLater(
+            this, [this] { reloadSettings(); }, ReloadAfterBoxMs);
+        return;
+    }
+    const FileStamp stamp = TakeFileStamp(settingsFile_);
+    const std::optional<THaushalt> read = ReadHaushaltAgain(settingsFile_, Haushalt);
+    if (!read)
+        return;
+    Haushalt = *read;
+    haushaltSource_ = stamp;
+    ApplyNames();
     Form1->refreshCounts();
     Form2->refreshCounts();
+    if (Form3->isVisible()) {
+        Form3->takeOutsideValues(FilledSettings(Haushalt));
+        settingsWindowSource_ = stamp;
+    }
 }
 
 void Program::ApplyNames() {

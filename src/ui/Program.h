@@ -21,6 +21,7 @@ class TForm1;
 class TForm2;
 class TForm3;
 class TInfoBox;
+class SettingsWatch;
 
 // The program: owns the four windows and decides where each of their requests leads (the
 // navigation table, one list of connections in Program.cpp), and reads and writes the settings
@@ -41,8 +42,10 @@ class Program : public QObject {
     // The start of the event loop: the main window comes up.
     void ShowMainWindow();
 
-    // Reads the settings file again, as after a change from outside, and shows it in the
-    // windows; no box but the error box of a failure.
+    // Reads the settings file again after a change from outside (the program watches it) and
+    // shows it in the main window, the calculator and an open settings window, which merges
+    // it with what the user has typed there. No box: a file that cannot be read leaves the
+    // windows as they are, and the next save asks before it overwrites it.
     void reloadSettings();
     // Names and row visibility of the four persons in the main and calculator windows.
     void ApplyNames();
@@ -81,7 +84,8 @@ class Program : public QObject {
     void CloseInfo();
     void BackFromInfo();
 
-    // The settings: read in one place, at start-up, after a save and on a reload.
+    // The settings: read in one place at start-up and after a save, with their boxes; a
+    // reload reads them all or nothing, without a box.
     void readSettings(MessageBoxes &boxes);
     // At start-up: reads the settings with their warning, then the reminder when it is on.
     void LoadSettings();
@@ -90,8 +94,10 @@ class Program : public QObject {
 
     // The state of the file Haushalt was last read from.
     FileStamp haushaltSource_;
-    // The state of the file the settings window's entries came from.
+    // The state of the file the settings window's entries came from, or last took in.
     FileStamp settingsWindowSource_;
+    // Reports changes of the settings file from outside; made once the start-up is done.
+    SettingsWatch *watch_ = nullptr;
 };
 
 // The program's icon at the sizes of a window icon: 16, 32 and 64 pixels.

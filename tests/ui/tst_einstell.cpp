@@ -533,48 +533,70 @@ class TestEinstell : public QObject {
     }
 
     // Another program saved since the window's entries were read (before it was opened, or
-    // while it is open): "Speichern" asks first. "Nein" writes nothing and keeps the window
-    // with its entries; "Ja" saves them. A file the program saved itself asks nothing.
-    void saveOverAnOutsideChangeAsks_data() {
+    // while it is open), whether or not the window has taken it in by then: a field changed
+    // only there is saved as it is there, a field typed here as typed, without a question.
+    // Only a field changed on both sides asks, naming it ("Nein" writes nothing and keeps the
+    // window with its entries; "Ja" saves them); a file that cannot be read any more asks
+    // whether to save over it. A file the program saved itself asks nothing.
+    void saveOverAnOutsideChange_data() {
         QTest::addColumn<bool>("changedBeforeOpening");
-        QTest::newRow("changed before the window opened") << true;
-        QTest::newRow("changed while the window is open") << false;
+        QTest::addColumn<QString>("typedName3");      // "": Name2 is typed instead
+        QTest::addColumn<QByteArray>("outsideName3"); // and the birth date
+        QTest::addColumn<QString>("question");        // "": none
+        QTest::newRow("another field, changed before the window opened")
+            << true << QString() << QByteArray("Berta\nDatum3=15.07.1962") << QString();
+        QTest::newRow("another field, changed while the window is open")
+            << false << QString() << QByteArray("Berta\nDatum3=15.07.1962") << QString();
+        QTest::newRow("the same field")
+            << false << "Bernhard" << QByteArray("Berta\nDatum3=15.07.1962")
+            << "Bestätigen: Name von Person 3 wurde inzwischen geändert: „Berta“ (hier "
+               "eingegeben: „Bernhard“)\nTrotzdem speichern?";
+        QTest::newRow("a file that cannot be read any more")
+            << false << QString() << QByteArray("Berta\nDatum3=31.02.1962")
+            << "Bestätigen: DORUN.INI wurde inzwischen geändert. Trotzdem speichern?";
     }
-
-    void saveOverAnOutsideChangeAsks() {
+    void saveOverAnOutsideChange() {
         QFETCH(bool, changedBeforeOpening);
-        // The other program's save keeps the size, and comes within the clock tick of the
-        // file the program read.
+        QFETCH(QString, typedName3);
+        QFETCH(QByteArray, outsideName3);
+        QFETCH(QString, question);
         std::string outside = AnnaAndBernd;
-        outside.replace(outside.find("Bernd"), 5, "Berta");
+        const std::string stored = "Bernd\nDatum3=15.07.1962";
+        outside.replace(outside.find(stored), stored.size(), outsideName3.toStdString());
         const auto changeOutside = [&] { dorun::testing::writeFile(file(), outside); };
         start(AnnaAndBernd);
         if (changedBeforeOpening)
             changeOutside();
         openSettings();
-        typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        if (typedName3.isEmpty())
+            typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        else
+            typeInto(program->Form3->Init3Name3, typedName3);
         if (!changedBeforeOpening)
             changeOutside();
-        const QStringList typed = entries();
 
-        boxes.answers = {false};
+        if (!question.isEmpty()) {
+            const QStringList typed = entries();
+            boxes.answers = {false};
+            save();
+            QCOMPARE(questions(), QStringList{question});
+            QCOMPARE(readFile(file()), outside);
+            QVERIFY(program->Form3->isVisible());
+            QCOMPARE(entries(), typed);
+            QCOMPARE(Haushalt.Name3, std::string("Bernd"));
+            boxes.shown.clear();
+            boxes.answers = {true};
+        }
         save();
-        const QString question =
-            QStringLiteral("Bestätigen: DORUN.INI wurde inzwischen geändert. Trotzdem speichern?");
-        QCOMPARE(questions(), QStringList{question});
-        QCOMPARE(readFile(file()), outside);
-        QVERIFY(program->Form3->isVisible());
-        QCOMPARE(entries(), typed);
-        QCOMPARE(Haushalt.Name3, std::string("Bernd"));
-
-        boxes.shown.clear();
-        boxes.answers = {true};
-        save();
-        QCOMPARE(questions(), QStringList{question});
+        QCOMPARE(questions(), question.isEmpty() ? QStringList() : QStringList{question});
         QVERIFY(!program->Form3->isVisible());
-        QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
-        QCOMPARE(value("Namen", "Name3"), QStringLiteral("Bernd"));
-        QCOMPARE(Haushalt.Name2, std::string("Carla"));
+        if (typedName3.isEmpty()) {
+            QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
+            QCOMPARE(value("Namen", "Name3"),
+                     question.isEmpty() ? QStringLiteral("Berta") : QStringLiteral("Bernd"));
+        } else {
+            QCOMPARE(value("Namen", "Name3"), typedName3);
+        }
 
         boxes.shown.clear();
         QTest::mouseClick(program->Form2->Einstellungen, Qt::LeftButton);
