@@ -205,7 +205,7 @@ PROFILE_ROWS = (
     ("texts shaped (HarfBuzz)", "hb_shape_full"),
     ("glyphs loaded and hinted (FreeType)", "FT_Load_Glyph"),
     ("dorun: the four windows built", "dorun::ui::Program::Program(dorun::MessageBoxes&, "
-     "std::filesystem::__cxx11::path)"),
+     "std::filesystem::__cxx11::path, bool)"),
     ("dorun: the main window shown", "dorun::ui::Program::ShowMainWindow()"),
     ("event loop: first paint, Escape", "QApplication::exec()"),
     ("QApplication destructor", "QApplication::~QApplication()"),
