@@ -22,6 +22,7 @@
 #include <QTranslator>
 
 #include <mutex>
+#include <utility>
 
 // The pictures live in this static library; the linker keeps their registration only when
 // it is referenced.
@@ -50,9 +51,10 @@ Program::Program(MessageBoxes &boxes, std::filesystem::path settingsFile, bool s
         Form2->FormCreate();
     });
     Guarded([this] { InfoBox->FormCreate(); });
-    watch_ = new SettingsWatch(
+    // Changes from outside are taken in from here on, when the start-up's boxes are done.
+    auto *watch = new SettingsWatch(
         settingsFile_, [this] { return haushaltSource_; }, this);
-    connectGuarded(watch_, &SettingsWatch::changedOutside, this, &Program::reloadSettings);
+    connectGuarded(watch, &SettingsWatch::changedOutside, this, &Program::reloadSettings);
 }
 
 Program::~Program() {
@@ -197,11 +199,18 @@ void Program::afterSave() {
 }
 
 void Program::reloadSettings() {
-    // A box open (a question of a save among them) holds what the program is doing: the file
-    // is taken in once it is closed.
+    // A box open (a save's question among them) holds what the program is doing: the file is
+    // taken in once it is closed, so that the save in progress still finds it changed since
+    // what it merged.
     if (QApplication::activeModalWidget()) {
-        runGuardedLater(
-            this, [this] { reloadSettings(); }, ReloadAfterBoxMs);
+        if (!std::exchange(reloadWaiting_, true))
+            runGuardedLater(
+                this,
+                [this] {
+                    reloadWaiting_ = false;
+                    reloadSettings();
+                },
+                ReloadAfterBoxMs);
         return;
     }
     const FileStamp stamp = TakeFileStamp(settingsFile_);

@@ -21,7 +21,6 @@ class TForm1;
 class TForm2;
 class TForm3;
 class TInfoBox;
-class SettingsWatch;
 
 // The program: owns the four windows and decides where each of their requests leads (the
 // navigation table, one list of connections in Program.cpp), and reads and writes the settings
@@ -96,8 +95,8 @@ class Program : public QObject {
     FileStamp haushaltSource_;
     // The state of the file the settings window's entries came from, or last took in.
     FileStamp settingsWindowSource_;
-    // Reports changes of the settings file from outside; made once the start-up is done.
-    SettingsWatch *watch_ = nullptr;
+    // A reload waits for an open box to close.
+    bool reloadWaiting_ = false;
 };
 
 // The program's icon at the sizes of a window icon: 16, 32 and 64 pixels.

@@ -14,6 +14,7 @@
 #include "ui/Program.h"
 #include "ui/SettingsWatch.h"
 
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -150,6 +151,24 @@ class TestReload : public QObject {
         renameOver(BertaAndCarla);
         QTRY_COMPARE_WITH_TIMEOUT(program_->Form3->Init3Name3->text(), QString("Carla"), TakenInMs);
         QVERIFY(boxes_.shown.empty());
+    }
+
+    // While a box is open (a save's question, say), the file is taken in only once it is
+    // closed.
+    void reloadWaitsForAnOpenBox() {
+        start();
+        QMessageBox box(QMessageBox::Question, "Bestätigen", "Trotzdem speichern?");
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        const SettingsWatch &watch = *program_->findChild<SettingsWatch *>();
+        const int checks = watch.checks();
+        renameOver(BertaAndCarla);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.checks() > checks, TakenInMs);
+        QCOMPARE(program_->Form1->Label1Name2->text(), QString("Bernd ist heute"));
+        box.close();
+        QTRY_COMPARE_WITH_TIMEOUT(program_->Form1->Label1Name2->text(), QString("Berta ist heute"),
+                                  TakenInMs);
     }
 };
 
