@@ -277,9 +277,12 @@ void TestInfo::facesChangeSidesAtEveryTick() {
 void TestInfo::aTickRepaintsOnlyTheFaces() {
     InfoBox->Timer1->stop();
     showInfo();
-    // No blinking caret: only the tick may paint.
-    InfoBox->OKButton->setFocus();
-    QTest::qWait(20);
+    // No blinking caret: only the tick may paint. The focus's move is painted first.
+    {
+        const dorun::testing::PaintRecorder focusMoved(InfoBox);
+        InfoBox->OKButton->setFocus();
+        QTRY_VERIFY(focusMoved.paintedControls().contains("OKButton"));
+    }
     dorun::testing::PaintRecorder recorder(InfoBox);
     InfoBox->Timer1Timer();
     QCoreApplication::processEvents();
