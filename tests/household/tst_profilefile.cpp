@@ -9,8 +9,8 @@
 #include "household/ProfileFile.h"
 
 #include "FileFixtures.h"
+#include "SaveCalls.h"
 
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,7 +18,6 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,107 +43,7 @@ using namespace dorun;
 using namespace dorun::testing;
 namespace fs = std::filesystem;
 
-// What makes a save durable, heard where the save calls the system: this program is linked
-// with --wrap=fsync and --wrap=rename, so every fsync and rename that the code under test
-// makes comes here first. While a recording is on, each call is written as one line to it;
-// a flush of a folder can be made to fail, and flushes can be left out where a test proves
-// something else.
 namespace {
-
-int callRecord = -1;           // where the lines go: a pipe's write end, or -1 for none
-bool folderFlushFails = false; // a folder's fsync fails with EIO
-bool flushesLeftOut = false;   // fsync succeeds without flushing
-
-void recordCall(const std::string &call) {
-    if (callRecord < 0)
-        return;
-    const std::string line = call + "\n";
-    if (write(callRecord, line.data(), line.size()) != ssize_t(line.size()))
-        std::abort();
-}
-
-std::string pathOf(int fd) {
-    std::array<char, 4096> path{};
-    const ssize_t length =
-        readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path.data(), path.size() - 1);
-    return length > 0 ? std::string(path.data(), std::size_t(length)) : "?";
-}
-
-} // namespace
-
-extern "C" {
-int __real_fsync(int fd);
-int __real_rename(const char *from, const char *to);
-
-// "fsync folder <path>", or "fsync file of <size> bytes": what the file holds when flushed.
-int __wrap_fsync(int fd) {
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        recordCall("fsync of a closed descriptor");
-    } else if (S_ISDIR(info.st_mode)) {
-        recordCall("fsync folder " + pathOf(fd));
-        if (folderFlushFails) {
-            errno = EIO;
-            return -1;
-        }
-    } else {
-        recordCall("fsync file of " + std::to_string(info.st_size) + " bytes");
-    }
-    return flushesLeftOut ? 0 : __real_fsync(fd);
-}
-
-// "rename <name> -> <name>", the names without their folders.
-int __wrap_rename(const char *from, const char *to) {
-    recordCall("rename " + fs::path(from).filename().string() + " -> " +
-               fs::path(to).filename().string());
-    return __real_rename(from, to);
-}
-}
-
-namespace {
-
-// Records the calls made while it lives, also by child processes started meanwhile.
-class CallRecording {
-  public:
-    CallRecording() {
-        if (pipe2(fds_, O_CLOEXEC) == 0 && fcntl(fds_[0], F_SETFL, O_NONBLOCK) == 0)
-            callRecord = fds_[1];
-    }
-    ~CallRecording() {
-        callRecord = -1;
-        close(fds_[0]);
-        close(fds_[1]);
-    }
-    CallRecording(const CallRecording &) = delete;
-    CallRecording &operator=(const CallRecording &) = delete;
-
-    // The calls so far, one a line; a temporary file's own part of its name as "*".
-    QStringList calls() const {
-        QByteArray lines;
-        std::array<char, 4096> chunk;
-        for (ssize_t got; (got = read(fds_[0], chunk.data(), chunk.size())) > 0;)
-            lines.append(chunk.data(), got);
-        QString text = QString::fromUtf8(lines).trimmed();
-        text.replace(QRegularExpression(QStringLiteral(R"(\.tmp-[0-9-]+)")),
-                     QStringLiteral(".tmp-*"));
-        return text.isEmpty() ? QStringList() : text.split(u'\n');
-    }
-
-  private:
-    int fds_[2] = {-1, -1};
-};
-
-// Sets a switch of the wrapped calls for the lifetime of the object.
-class Switched {
-  public:
-    explicit Switched(bool &flag) : flag_(flag) { flag_ = true; }
-    ~Switched() { flag_ = false; }
-    Switched(const Switched &) = delete;
-    Switched &operator=(const Switched &) = delete;
-
-  private:
-    bool &flag_;
-};
 
 const fs::path FixtureDir = fs::path(DORUN_TEST_SOURCE_DIR) / "fixtures" / "profile";
 constexpr const char *WriteRefused = "Kann nicht nach DORUN.INI schreiben";
@@ -1095,7 +994,7 @@ class TestProfileFile : public QObject {
         };
         // Who can open what a save makes does not depend on the disk's flushes (that they come
         // is saveIsDurable's): left out, the saves take a fraction of the time.
-        const Switched noFlushes(flushesLeftOut);
+        const FlushesLeftOut noFlushes;
         int ended = Saved;
         if (unnamedFiles)
             save();
@@ -1278,9 +1177,9 @@ class TestProfileFile : public QObject {
         expected << QStringLiteral("fsync file of %1 bytes").arg(saved.size())
                  << "rename .DORUN.INI.tmp-* -> DORUN.INI"
                  << QString::fromStdString("fsync folder " + file.parent_path().string());
-        const CallRecording recording;
+        const SaveCallRecording recording;
         if (flushFails) {
-            const Switched failing(folderFlushFails);
+            const FolderFlushFails failing;
             QCOMPARE(errorOf<EWriteError>(save), QByteArray(WriteRefused));
         } else if (unnamedFiles) {
             save();
