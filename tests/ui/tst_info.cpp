@@ -287,9 +287,12 @@ void TestInfo::facesChangeSidesAtEveryTick() {
 void TestInfo::aTickRepaintsOnlyTheFaces() {
     program_->InfoBox->Timer1->stop();
     showInfo();
-    // No blinking caret: only the tick may paint.
-    program_->InfoBox->OKButton->setFocus();
-    QTest::qWait(20);
+    // No blinking caret: only the tick may paint. The focus's move is painted first.
+    {
+        const dorun::testing::PaintRecorder focusMoved(program_->InfoBox);
+        program_->InfoBox->OKButton->setFocus();
+        QTRY_VERIFY(focusMoved.paintedControls().contains("OKButton"));
+    }
     dorun::testing::PaintRecorder recorder(program_->InfoBox);
     program_->InfoBox->Timer1Timer();
     QCoreApplication::processEvents();
