@@ -530,6 +530,42 @@ class TestBerechng : public QObject {
         QTest::mouseClick(program->Form2->Fertig, Qt::LeftButton);
         QCOMPARE(programEnds, 1);
     }
+
+    // The calculator alone, with the test as its owner: each way out is a request, and the
+    // window shows, hides or closes nothing for it; a close hides the window and says so.
+    void aloneItsWaysOutAreRequests_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("Fertig") << "Fertig"
+                                << "endRequested";
+        QTest::newRow("Einstellungen") << "Einstellungen"
+                                       << "settingsRequested";
+        QTest::newRow("Info") << "BitBtn1"
+                              << "infoRequested";
+    }
+
+    void aloneItsWaysOutAreRequests() {
+        QFETCH(QString, button);
+        QFETCH(QString, request);
+        program.reset();
+        dorun::ui::TForm2 window;
+        QStringList requests;
+        using dorun::ui::TForm2;
+        connect(&window, &TForm2::endRequested, this, [&] { requests << "endRequested"; });
+        connect(&window, &TForm2::settingsRequested, this,
+                [&] { requests << "settingsRequested"; });
+        connect(&window, &TForm2::infoRequested, this, [&] { requests << "infoRequested"; });
+        connect(&window, &TForm2::closed, this, [&] { requests << "closed"; });
+        window.ShowForm();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(requests, QStringList{request});
+        QVERIFY(window.isVisible());
+        window.close();
+        QCOMPARE(requests, (QStringList{request, "closed"}));
+        QVERIFY(window.isHidden());
+        QCOMPARE(programEnds, 0);
+    }
 };
 
 QTEST_MAIN(TestBerechng)
