@@ -11,8 +11,9 @@
 
 namespace dorun {
 
-// Tells the couple of the coming wedding anniversary when it lies no more than Voraus days
-// ahead (today included). Reads Haushalt and today's date.
+// Tells the couple of the coming wedding anniversary when the reminder is on (Warnen) and
+// the anniversary lies no more than Voraus days ahead (today included). Reads Haushalt and
+// today's date.
 void AnniversaryReminder(MessageBoxes &boxes);
 
 // How a text names the day before the anniversary: the program's box says "in 1 Tagen", the
@@ -20,7 +21,7 @@ void AnniversaryReminder(MessageBoxes &boxes);
 enum class DayBefore { InOneDay, Tomorrow };
 
 // The text AnniversaryReminder shows today (in the box's wording), or nothing when it shows
-// none.
+// none (the reminder is off, or the anniversary lies further ahead).
 std::optional<std::string> AnniversaryReminderText(DayBefore wording);
 
 // Everything to remind the household of today, one text each, in the notification's wording:
