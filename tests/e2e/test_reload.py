@@ -9,7 +9,7 @@ import os
 from datetime import date
 
 from dates import short_date
-from harness import ProgramTestCase, controls_named, wait_until
+from harness import HarnessError, ProgramTestCase, controls_named, wait_until
 from test_calculator import CalculatorTest
 from test_settings_window import (SETTINGS_TITLE, SPEICHERN, box_text, keys_of,
                                   open_settings)
@@ -32,6 +32,17 @@ def rename_over(path, text):
     os.rename(temporary, path)
 
 
+# The fields the tests look at in the settings window.
+FIELDS = ("Name von Person 1", "Name von Person 2", "Name von Person 3",
+          "Geburtstag von Person 3")
+
+
+def shown(window, fields):
+    """The fields' texts, from one reading of the window."""
+    window.controls(fresh=True)
+    return tuple(window.text(field) for field in fields)
+
+
 def saved_value(run, section, key):
     return {(s, k): v for s, k, v in keys_of(run.settings_file.read_text())}[(section, key)]
 
@@ -48,11 +59,23 @@ class ReloadTest(ProgramTestCase):
 
             rename_over(run.settings_file, AFTER)
 
-            wait_until(lambda: MainWindowReader(run, main).row(3) is not None,
-                       "Carla's row in the main window", alive=run.check_alive)
-            rows = MainWindowReader(run, main)
-            self.assertEqual(rows.row(2), ("Berta ist heute", str(days_since(BERT)), "Tage alt"))
-            self.assertEqual(rows.row(3), ("Carla ist heute", str(days_since(CARLA)), "Tage alt"))
+            expected = [("Berta ist heute", str(days_since(BERT)), "Tage alt"),
+                        ("Carla ist heute", str(days_since(CARLA)), "Tage alt")]
+
+            def rows_two_and_three():
+                # The accessibility bus may show a row in part while it is being shown.
+                try:
+                    rows = MainWindowReader(run, main)
+                    return [rows.row(2), rows.row(3)]
+                except HarnessError:
+                    return None
+
+            try:
+                wait_until(lambda: rows_two_and_three() == expected,
+                           "Berta's and Carla's rows in the main window", alive=run.check_alive)
+            except HarnessError:
+                self.assertEqual(rows_two_and_three(), expected)
+                raise
             self.assertEqual(run.visible_windows(), {main: MAIN_TITLE})
 
     def test_change_while_the_settings_window_holds_an_edit_of_another_field(self):
@@ -66,11 +89,10 @@ class ReloadTest(ProgramTestCase):
 
             rename_over(run.settings_file, AFTER)
 
-            wait_until(lambda: window.text("Name von Person 3", fresh=True) == "Carla",
-                       "Carla in the settings window", alive=run.check_alive)
-            self.assertEqual(window.text("Name von Person 1"), "Anne")
-            self.assertEqual(window.text("Name von Person 2"), "Berta")
-            self.assertEqual(window.text("Geburtstag von Person 3"), short_date(CARLA))
+            wait_until(lambda: shown(window, FIELDS) == ("Anne", "Berta", "Carla",
+                                                         short_date(CARLA)),
+                       "Berta and Carla beside Anne in the settings window",
+                       alive=run.check_alive)
 
             run.click(window.wid, *SPEICHERN)
             run.wait_for_window_gone(window.wid)
@@ -90,9 +112,9 @@ class ReloadTest(ProgramTestCase):
 
             rename_over(run.settings_file, AFTER)
 
-            wait_until(lambda: window.text("Name von Person 3", fresh=True) == "Carla",
-                       "Carla in the settings window", alive=run.check_alive)
-            self.assertEqual(window.text("Name von Person 2"), "Bertram")
+            wait_until(lambda: shown(window, FIELDS) == ("Anna", "Bertram", "Carla",
+                                                         short_date(CARLA)),
+                       "Carla beside Bertram in the settings window", alive=run.check_alive)
 
             question = ("Name von Person 2 wurde inzwischen geändert: „Berta“ (hier "
                         "eingegeben: „Bertram“)\nTrotzdem speichern?")
