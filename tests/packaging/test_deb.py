@@ -115,6 +115,12 @@ class ContentsTest(unittest.TestCase):
         self.assertEqual(rendered.returncode, 0, rendered.stderr)
         self.assertEqual(rendered.stderr, "")
         plain = re.sub(r".\x08", "", rendered.stdout)
+        # No line of the text is stretched to the margin around a word too long for the next
+        # one (the header and footer are spread by design).
+        for line in plain.splitlines()[1:-1]:
+            gaps = re.findall(r"(?<=\S) +(?=\S)", line.strip())
+            self.assertFalse(len(gaps) > 1 and sum(map(len, gaps)) >= 3 * len(gaps),
+                             f"stretched line in {page.name}:\n{line}")
         return plain, " ".join(plain.split())
 
     def test_the_manual_pages_are_dated_and_complete(self):
