@@ -11,7 +11,8 @@ JOBS ?= $(shell nproc)
 DEPS_OPTIONS ?=
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps configure build run test deb reproducible screenshots fuzz bench clean
+.PHONY: all deps configure build run test makefiles-build deb reproducible screenshots fuzz bench\
+	clean
 
 all: build
 
@@ -31,8 +32,20 @@ run: build
 test: DEPS_OPTIONS = --test
 # The tests build with warnings as errors, so a warning cannot land unseen.
 test: CMAKE_OPTIONS = -DBUILD_TESTING=ON -DDORUN_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-test: build
+test: build makefiles-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The same build through CMake's default generator, Unix Makefiles, as Debian's build daemons
+# build (dh's CMake build uses it): Ninja forgives what Makefiles do not (a custom command's
+# output folder that nobody creates). Its tests are those of the Ninja build; the command
+# line's alone run here. It builds with the fortification level a newer dpkg sets, which the
+# project's flags must leave alone: a second definition would be a warning, here an error.
+MAKEFILES_BUILD = $(BUILD)/makefiles
+makefiles-build: deps
+	cmake -S . -B $(MAKEFILES_BUILD) -G "Unix Makefiles" $(CMAKE_OPTIONS) \
+		-DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=3
+	cmake --build $(MAKEFILES_BUILD) -j $(JOBS)
+	ctest --test-dir $(MAKEFILES_BUILD) --output-on-failure -R '^cli/'
 
 # The Debian package, built through debian/ by dpkg-buildpackage from a copy of the tree in
 # $(BUILD)/deb-src, without tests; the .deb, .changes and the rest go to $(BUILD). Then lintian
