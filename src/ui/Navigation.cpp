@@ -3,6 +3,7 @@
 
 #include "ui/Navigation.h"
 
+#include "household/Calendar.h"
 #include "household/Haushalt.h"
 #include "household/Reminder.h"
 #include "ui/Berechng.h"
@@ -18,6 +19,17 @@ namespace dorun::ui {
 namespace {
 
 FileStamp haushaltSource;
+
+// The calendar file follows every state of the settings file the windows take in, also one
+// with a date the reload refuses. A problem with it goes to standard error: it is no window's
+// matter, and a box at every start would be more than it is worth.
+void KeepCalendarFileCurrent() {
+    if (CalendarFile().empty())
+        return;
+    if (const std::optional<std::string> problem =
+            KeepCalendarCurrent(SettingsFile(), CalendarFile()))
+        qWarning("%s", problem->c_str());
+}
 
 // Writes each person's name with the window's words after it and hides the rows of absent
 // persons.
@@ -75,6 +87,7 @@ void BackFromInfo() {
 }
 
 void LoadSettings() {
+    KeepCalendarFileCurrent();
     // Taken before the file is read: a change in between makes the stamp older than what
     // Haushalt holds, so a later save asks once too often, never once too seldom.
     haushaltSource = TakeFileStamp(SettingsFile());

@@ -42,8 +42,9 @@ void BackFromInfo();
 
 // The settings flow.
 
-// Reads the settings file into Haushalt, writes the names into the main and calculator
-// windows, and runs the anniversary reminder when it is on. Fails on the first failing step.
+// Brings the calendar file in line with the settings file, then reads the settings file into
+// Haushalt, writes the names into the main and calculator windows, and runs the anniversary
+// reminder when it is on. Fails on the first failing step of the reading.
 void LoadSettings();
 // The settings file as LoadSettings last found it: the state Haushalt was read from.
 const FileStamp &HaushaltSource();

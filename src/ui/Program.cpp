@@ -3,6 +3,7 @@
 
 #include "ui/Program.h"
 
+#include "household/Calendar.h"
 #include "ui/Berechng.h"
 #include "ui/Einstell.h"
 #include "ui/ErrorGuard.h"
@@ -123,6 +124,7 @@ int RunProgram(QApplication &app) {
     app.setWindowIcon(ProgramIcon());
 
     QtMessageBoxes boxes;
+    SetCalendarFile(KeptCalendarFile());
     CreateWindows(boxes, UserSettingsFile());
     ShowMainWindow();
     const int result = app.exec();

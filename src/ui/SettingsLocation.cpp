@@ -18,6 +18,7 @@ namespace dorun::ui {
 namespace {
 
 std::filesystem::path settingsFile;
+std::filesystem::path calendarFile;
 
 // The home folder: $HOME when it is an absolute path, otherwise the one the user database
 // gives for this user, as GLib does; Qt would take an empty HOME as "/" and a relative one as
@@ -49,5 +50,9 @@ std::filesystem::path UserSettingsFile() {
 void SetSettingsFile(std::filesystem::path file) { settingsFile = std::move(file); }
 
 const std::filesystem::path &SettingsFile() { return settingsFile; }
+
+void SetCalendarFile(std::filesystem::path file) { calendarFile = std::move(file); }
+
+const std::filesystem::path &CalendarFile() { return calendarFile; }
 
 } // namespace dorun::ui

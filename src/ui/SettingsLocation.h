@@ -17,4 +17,9 @@ std::filesystem::path UserSettingsFile();
 void SetSettingsFile(std::filesystem::path file);
 const std::filesystem::path &SettingsFile();
 
+// The calendar file the program keeps current: set once at start-up; tests give a temporary
+// one or none (empty: no calendar file is kept).
+void SetCalendarFile(std::filesystem::path file);
+const std::filesystem::path &CalendarFile();
+
 } // namespace dorun::ui

@@ -13,6 +13,7 @@
 #include "ui/Berechng.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
+#include "ui/SettingsLocation.h"
 #include "ui/controls/DateEdit.h"
 #include "ui/controls/MonthCalendar.h"
 
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -436,6 +438,36 @@ class TestEinstell : public QObject {
         QCOMPARE(Haushalt.Name2, std::string());
         QVERIFY(Form3->isVisible());
         QCOMPARE(Form3->Init3Name2->text(), QStringLiteral("Carla"));
+    }
+
+    // The calendar file follows the settings: written at start-up, left as it is by a save
+    // that fails, replaced after one that succeeds.
+    void calendarFileFollowsTheSettings() {
+        const std::filesystem::path calendar =
+            folder.filePath("data/dorun/dorun.ics").toStdString();
+        std::filesystem::remove_all(calendar.parent_path());
+        SetCalendarFile(calendar);
+        const auto noCalendar = qScopeGuard([] { SetCalendarFile({}); });
+        start(AnnaAndBernd);
+        const std::string started = readFile(calendar);
+        QVERIFY(started.find("SUMMARY:Geburtstag von Anna\r\n") != std::string::npos);
+        QVERIFY(started.find("SUMMARY:Geburtstag von Carla") == std::string::npos);
+
+        openSettings();
+        typeInto(Form3->Init3Name2, QStringLiteral("Carla"));
+        typeInto(Form3->MaskInit3Date2, QStringLiteral("29.02.2000"));
+        typeInto(Form3->HochVoraus, QStringLiteral("-"));
+        save();
+        QCOMPARE(errors(), QStringList{"'-' ist kein gültiger Integerwert."});
+        QCOMPARE(readFile(calendar), started);
+
+        typeInto(Form3->HochVoraus, QStringLiteral("3"));
+        save();
+        QCOMPARE(errors(), QStringList{"'-' ist kein gültiger Integerwert."});
+        const std::string saved = readFile(calendar);
+        QVERIFY(saved.find("SUMMARY:Geburtstag von Carla\r\n") != std::string::npos);
+        QVERIFY(saved.find("DTSTART;VALUE=DATE:20000229\r\n") != std::string::npos);
+        QVERIFY(saved.find("TRIGGER:-P3D\r\n") != std::string::npos);
     }
 
     // Clearing the box disables the lead days; their text is still saved.
