@@ -175,9 +175,7 @@ std::string HouseholdCalendar(const HouseholdDates &dates, std::int64_t stamp) {
     const bool alarms = dates.remind && dates.lead >= 0;
     const auto add = [&](icalcomponent *event) {
         if (alarms)
-            addAlarm(event, dates.lead,
-                     icalproperty_get_summary(
-                         icalcomponent_get_first_property(event, ICAL_SUMMARY_PROPERTY)));
+            addAlarm(event, dates.lead, icalcomponent_get_summary(event));
         icalcomponent_add_component(calendar.get(), event);
     };
     for (const Counted &who : dates.counted)
@@ -207,6 +205,8 @@ fs::path KeptCalendarFile() {
 
 std::optional<std::string> KeepCalendarCurrent(const fs::path &settingsFile,
                                                const fs::path &calendarFile) {
+    if (calendarFile.empty())
+        return std::nullopt;
     const HouseholdFile household = ReadHouseholdFile(settingsFile);
     if (household.status == ReadStatus::Missing)
         return std::nullopt;

@@ -32,8 +32,8 @@ void WriteCalendar(const std::filesystem::path &target, const std::string &calen
 std::filesystem::path KeptCalendarFile();
 
 // Makes the calendar file equal to the calendar of the settings file, creating its folder;
-// writes nothing when it is equal already, and nothing when there is no settings file. The
-// problem that kept it from doing so, if any, as a message.
+// writes nothing when it is equal already, and nothing when there is no settings file or no
+// calendar file (empty). The problem that kept it from doing so, if any, as a message.
 std::optional<std::string> KeepCalendarCurrent(const std::filesystem::path &settingsFile,
                                                const std::filesystem::path &calendarFile);
 

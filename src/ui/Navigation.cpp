@@ -24,8 +24,6 @@ FileStamp haushaltSource;
 // with a date the reload refuses. A problem with it goes to standard error: it is no window's
 // matter, and a box at every start would be more than it is worth.
 void KeepCalendarFileCurrent() {
-    if (CalendarFile().empty())
-        return;
     if (const std::optional<std::string> problem =
             KeepCalendarCurrent(SettingsFile(), CalendarFile()))
         qWarning("%s", problem->c_str());

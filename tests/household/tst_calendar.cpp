@@ -57,12 +57,16 @@ std::string propertyText(icalcomponent *component, icalproperty_kind kind) {
     return property ? icalproperty_get_value_as_string(property) : "";
 }
 
-// The events of a calendar text by UID, as libical parses them.
+// The events of a calendar text by UID, as libical parses them; none when libical cannot read
+// the text or its restriction check finds a fault in it.
 std::map<std::string, Event> eventsOf(const std::string &text) {
     const Component calendar(icalparser_parse_string(text.c_str()));
     std::map<std::string, Event> events;
-    if (!calendar)
+    if (!calendar || icalrestriction_check(calendar.get()) != 1 ||
+        icalcomponent_count_errors(calendar.get()) != 0) {
+        qWarning("libical finds faults in:\n%s", text.c_str());
         return events;
+    }
     for (icalcomponent *event =
              icalcomponent_get_first_component(calendar.get(), ICAL_VEVENT_COMPONENT);
          event; event = icalcomponent_get_next_component(calendar.get(), ICAL_VEVENT_COMPONENT)) {
@@ -248,6 +252,9 @@ class TestCalendar : public QObject {
 
         std::filesystem::create_directories(settings.parent_path());
         writeFile(settings, Household);
+        // Without a home folder there is no calendar file to keep.
+        QCOMPARE(KeepCalendarCurrent(settings, {}), std::optional<std::string>());
+        QVERIFY(!std::filesystem::exists(folder / "data"));
         QCOMPARE(KeepCalendarCurrent(settings, calendar), std::optional<std::string>());
         struct stat first {};
         QCOMPARE(::stat(calendar.c_str(), &first), 0);
