@@ -17,9 +17,6 @@ namespace dorun::ui {
 
 namespace {
 
-std::filesystem::path settingsFile;
-std::filesystem::path calendarFile;
-
 // The home folder: $HOME when it is an absolute path, otherwise the one the user database
 // gives for this user, as GLib does; Qt would take an empty HOME as "/" and a relative one as
 // relative to the current folder.
@@ -46,13 +43,5 @@ std::filesystem::path UserSettingsFile() {
     return std::filesystem::path(QFile::encodeName(config).toStdString()) / "dorun" /
            SettingsFileName;
 }
-
-void SetSettingsFile(std::filesystem::path file) { settingsFile = std::move(file); }
-
-const std::filesystem::path &SettingsFile() { return settingsFile; }
-
-void SetCalendarFile(std::filesystem::path file) { calendarFile = std::move(file); }
-
-const std::filesystem::path &CalendarFile() { return calendarFile; }
 
 } // namespace dorun::ui

@@ -12,14 +12,4 @@ namespace dorun::ui {
 // absolute HOME the home folder is the user database's.
 std::filesystem::path UserSettingsFile();
 
-// The settings file the program reads and writes: set once at start-up; tests give a
-// temporary one.
-void SetSettingsFile(std::filesystem::path file);
-const std::filesystem::path &SettingsFile();
-
-// The calendar file the program keeps current: set once at start-up; tests give a temporary
-// one or none (empty: no calendar file is kept).
-void SetCalendarFile(std::filesystem::path file);
-const std::filesystem::path &CalendarFile();
-
 } // namespace dorun::ui

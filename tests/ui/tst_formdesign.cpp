@@ -142,7 +142,7 @@ class ApplicationPalette {
     QPalette saved_;
 };
 
-using WindowOf = std::function<QWidget *()>;
+using WindowOf = std::function<QWidget *(const Program &)>;
 
 } // namespace
 
@@ -154,6 +154,7 @@ class TestFormDesign : public QObject {
     testing::FixedToday today_{2024, 3, 5};
     testing::RecordingMessageBoxes boxes_;
     QTemporaryDir dir_;
+    std::unique_ptr<Program> program_;
 
   private slots:
     void initTestCase() {
@@ -162,16 +163,17 @@ class TestFormDesign : public QObject {
         SetProgramEndHandler([] { QFAIL("the program must not end"); });
     }
 
-    void cleanup() { DiscardWindows(); }
+    void cleanup() { program_.reset(); }
 
     void windowAsItsFormSays_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<WindowOf>("windowOf");
         QTest::addColumn<bool>("dark");
-        const QList<std::pair<QString, WindowOf>> windows = {{"Main.ui", [] { return Form1; }},
-                                                             {"Berechng.ui", [] { return Form2; }},
-                                                             {"Einstell.ui", [] { return Form3; }},
-                                                             {"Info.ui", [] { return InfoBox; }}};
+        const QList<std::pair<QString, WindowOf>> windows = {
+            {"Main.ui", [](const Program &program) -> QWidget * { return program.Form1; }},
+            {"Berechng.ui", [](const Program &program) -> QWidget * { return program.Form2; }},
+            {"Einstell.ui", [](const Program &program) -> QWidget * { return program.Form3; }},
+            {"Info.ui", [](const Program &program) -> QWidget * { return program.InfoBox; }}};
         for (bool dark : {false, true})
             for (const auto &[file, windowOf] : windows)
                 QTest::addRow("%s, %s", qPrintable(file), dark ? "dark" : "light")
@@ -192,15 +194,15 @@ class TestFormDesign : public QObject {
         const std::filesystem::path settings = dir_.path().toStdString() + "/DORUN.INI";
         std::ofstream(settings) << "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
                                    "[Hochzeit]\nDatum=01.01.2000\nWarnen=0\nVoraus=0\n";
-        CreateWindows(boxes_, settings);
-        QWidget *window = windowOf();
+        program_ = std::make_unique<Program>(boxes_, settings);
+        QWidget *window = windowOf(*program_);
         QCOMPARE(window->objectName(), form.window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // The married count blinks between its designed red and a grey: seen in its red.
-        Form1->Timer1->stop();
-        if (Form1->isMarriedCountDimmed())
-            Form1->Timer1Timer();
+        program_->Form1->Timer1->stop();
+        if (program_->Form1->isMarriedCountDimmed())
+            program_->Form1->Timer1Timer();
 
         // The window: the form's size, fixed; a close box only; stacked as designed; the
         // button face as background.
