@@ -181,6 +181,13 @@ def terminal_runs(desktop, watcher, dorun, env, home, runs):
     return figures, len(watcher.top_level_maps(first)), made
 
 
+def callgrind_terminal(desktop, dorun, env, folder):
+    """Instructions of one run of each answer on the terminal."""
+    return {task: callgrind_reminder(desktop, dorun, env,
+                                     folder / f"callgrind.dorun{task[0]}.out", task)
+            for task in TERMINAL_TASKS}
+
+
 def callgrind_total(out):
     for line in out.read_text().splitlines():
         if line.startswith(("summary:", "totals:")):
@@ -188,10 +195,11 @@ def callgrind_total(out):
     raise HarnessError(f"no instruction count in {out}")
 
 
-def callgrind_reminder(desktop, dorun, env, out):
-    """Instructions of one dorun --erinnern with nothing due, which ends by itself."""
+def callgrind_reminder(desktop, dorun, env, out, task=("--erinnern",)):
+    """Instructions of one dorun --erinnern with nothing due (or of another task that ends by
+    itself)."""
     process = desktop.spawn(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                             dorun, "--erinnern"], env=env)
+                             dorun, *task], env=env)
     try:
         process.wait(timeout=300)
     finally:
@@ -471,7 +479,7 @@ def report(args, rounds, instructions, idle, benchmarks, profile, reminder=None,
             lines.append(f"| the same, instructions (callgrind) | | | "
                          f"{reminder_instructions / 1e6:.1f} M | {beside} | | |")
     if terminal:
-        figures, mapped, made = terminal
+        figures, mapped, made, instructions_of = terminal
         for task, runs in figures.items():
             cpu_ms = statistics.median(f[2] for f in runs) * 1000
             wall_ms = statistics.median(f[0] for f in runs) * 1000
@@ -482,6 +490,9 @@ def report(args, rounds, instructions, idle, benchmarks, profile, reminder=None,
                          f"time, peak memory; windows mapped, files made by all of them) | | | "
                          f"{cpu_ms:.1f} ms ({wall_ms:.1f} ms, {memory:.1f} MiB; {mapped}, "
                          f"{made}) | | {goal} | |")
+            if instructions_of:
+                lines.append(f"| the same, instructions (callgrind) | | | "
+                             f"{instructions_of[task] / 1e6:.2f} M | | | |")
     if instructions:
         i_min, i_designed, i_dor, i_fonts = instructions
         i_ratio = i_dor / i_min
@@ -602,6 +613,8 @@ def main():
                             XDG_DATA_HOME=str(terminal_home / ".local" / "share"),
                             XDG_STATE_HOME=str(terminal_home / ".local" / "state"))
         terminal = terminal_runs(desktop, watcher, dorun, terminal_env, terminal_home, args.runs)
+        terminal += (None if args.no_callgrind else callgrind_terminal(
+            desktop, dorun, terminal_env, args.build / "bench"),)
         for task, runs in terminal[0].items():
             print("dorun {}: CPU {:.1f} ms (median of {})".format(
                 " ".join(task), statistics.median(f[2] for f in runs) * 1000, args.runs),
