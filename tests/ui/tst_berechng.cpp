@@ -447,26 +447,29 @@ class TestBerechng : public QObject {
     void dateFieldEnter_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("caption");
         QTest::newRow("full date") << " 24.12.2020"
-                                   << " 24.12.2020";
+                                   << " 24.12.2020"
+                                   << "Donnerstag, 24. Dezember 2020";
         QTest::newRow("two-digit year") << " 05.03.24  "
-                                        << " 05.03.2024";
+                                        << " 05.03.2024"
+                                        << "Dienstag, 5. März 2024";
         QTest::newRow("one-digit day and month") << " 5 .3 .2024"
-                                                 << " 05.03.2024";
+                                                 << " 05.03.2024"
+                                                 << "Dienstag, 5. März 2024";
     }
 
     void dateFieldEnter() {
         QFETCH(QString, typed);
         QFETCH(QString, date);
+        QFETCH(QString, caption);
         showCalculator();
         typeAndEnter(program->Form2->Edit2Name1, "10000"); // away from today first
         program->Form2->MaskEdit1->setMaskedText(typed);
         pressEnter(program->Form2->MaskEdit1);
         QCOMPARE(program->Form2->MaskEdit1->maskedText(), date);
-        QCOMPARE(announced(), program->Form2->windowTitle());
-        QCOMPARE(program->Form2->windowTitle().section(", ", 1),
-                 QString::fromStdString(dorun::FormatDateTime(
-                     "d. mmmm yyyy", program->Form2->Calendar1->CalendarDate())));
+        QCOMPARE(program->Form2->windowTitle(), caption);
+        QCOMPARE(announced(), caption);
         QVERIFY(errors().isEmpty());
     }
 
@@ -526,6 +529,42 @@ class TestBerechng : public QObject {
         QVERIFY(dorun::testing::openCalculator(*program));
         QTest::mouseClick(program->Form2->Fertig, Qt::LeftButton);
         QCOMPARE(programEnds, 1);
+    }
+
+    // The calculator alone, with the test as its owner: each way out is a request, and the
+    // window shows, hides or closes nothing for it; a close hides the window and says so.
+    void aloneItsWaysOutAreRequests_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("Fertig") << "Fertig"
+                                << "endRequested";
+        QTest::newRow("Einstellungen") << "Einstellungen"
+                                       << "settingsRequested";
+        QTest::newRow("Info") << "BitBtn1"
+                              << "infoRequested";
+    }
+
+    void aloneItsWaysOutAreRequests() {
+        QFETCH(QString, button);
+        QFETCH(QString, request);
+        program.reset();
+        dorun::ui::TForm2 window;
+        QStringList requests;
+        using dorun::ui::TForm2;
+        connect(&window, &TForm2::endRequested, this, [&] { requests << "endRequested"; });
+        connect(&window, &TForm2::settingsRequested, this,
+                [&] { requests << "settingsRequested"; });
+        connect(&window, &TForm2::infoRequested, this, [&] { requests << "infoRequested"; });
+        connect(&window, &TForm2::closed, this, [&] { requests << "closed"; });
+        window.ShowForm();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(requests, QStringList{request});
+        QVERIFY(window.isVisible());
+        window.close();
+        QCOMPARE(requests, (QStringList{request, "closed"}));
+        QVERIFY(window.isHidden());
+        QCOMPARE(programEnds, 0);
     }
 };
 

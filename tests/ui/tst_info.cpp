@@ -89,6 +89,7 @@ class TestInfo : public QObject {
     void centredFirstThenWhereItWas();
     void okAndCloseBoxLeadToTheMainWindow_data();
     void okAndCloseBoxLeadToTheMainWindow();
+    void aloneOkAndCloseAreRequests();
 
   private:
     void start();
@@ -287,9 +288,12 @@ void TestInfo::facesChangeSidesAtEveryTick() {
 void TestInfo::aTickRepaintsOnlyTheFaces() {
     program_->InfoBox->Timer1->stop();
     showInfo();
-    // No blinking caret: only the tick may paint.
-    program_->InfoBox->OKButton->setFocus();
-    QTest::qWait(20);
+    // No blinking caret: only the tick may paint. The focus's move is painted first.
+    {
+        const dorun::testing::PaintRecorder focusMoved(program_->InfoBox);
+        program_->InfoBox->OKButton->setFocus();
+        QTRY_VERIFY(focusMoved.paintedControls().contains("OKButton"));
+    }
     dorun::testing::PaintRecorder recorder(program_->InfoBox);
     program_->InfoBox->Timer1Timer();
     QCoreApplication::processEvents();
@@ -405,6 +409,24 @@ void TestInfo::okAndCloseBoxLeadToTheMainWindow() {
     QVERIFY(program_->InfoBox->windowHandle()->handle());
     if (fromCalculator)
         QVERIFY(program_->Form2->windowHandle()->handle());
+}
+
+// The info window alone, with the test as its owner: "OK" asks to close and leaves the window
+// as it is; a close hides it and says so. Where either leads is the owner's.
+void TestInfo::aloneOkAndCloseAreRequests() {
+    program_.reset();
+    TInfoBox window;
+    QStringList requests;
+    connect(&window, &TInfoBox::closeRequested, this, [&] { requests << "closeRequested"; });
+    connect(&window, &TInfoBox::closed, this, [&] { requests << "closed"; });
+    window.ShowForm();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::mouseClick(window.OKButton, Qt::LeftButton);
+    QCOMPARE(requests, QStringList{"closeRequested"});
+    QVERIFY(window.isVisible());
+    window.windowHandle()->close();
+    QCOMPARE(requests, (QStringList{"closeRequested", "closed"}));
+    QVERIFY(window.isHidden());
 }
 
 QTEST_MAIN(TestInfo)

@@ -80,6 +80,7 @@ class TestProgram : public QObject {
     void reloadTakesInTheFileWithoutABox();
     void badStoredDate_data();
     void badStoredDate();
+    void reminderAtStartup_data();
     void reminderAtStartup();
     void mainWindowDesign();
     void windowsKeepTheDefaultFont();
@@ -302,12 +303,27 @@ void TestProgram::badStoredDate() {
     QCOMPARE(boxes_.shown.size(), size_t(1));
 }
 
+void TestProgram::reminderAtStartup_data() {
+    QTest::addColumn<QByteArray>("warnen");
+    QTest::newRow("on") << QByteArray("1");
+    // Switched off with its lead still stored: the anniversary is due, and nothing comes.
+    QTest::newRow("off") << QByteArray("0");
+}
+
 void TestProgram::reminderAtStartup() {
-    start("[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
-          "[Hochzeit]\nDatum=10.03.2000\nWarnen=1\nVoraus=7\n");
+    QFETCH(QByteArray, warnen);
+    const QByteArray ini = "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
+                           "[Hochzeit]\nDatum=10.03.2000\nWarnen=" +
+                           warnen + "\nVoraus=7\n";
+    start(ini.constData());
+    if (warnen == "0") {
+        QVERIFY(boxes_.shown.empty());
+        return;
+    }
     QCOMPARE(boxes_.shown.size(), size_t(1));
     QCOMPARE(boxes_.shown[0].kind, MessageKind::Information);
     QCOMPARE(boxes_.shown[0].caption, std::string("Information"));
+    QCOMPARE(boxes_.shown[0].text, std::string("Ihr habt in 5 Tagen Euren 24. Hochzeitstag!"));
     QVERIFY(!boxes_.windowVisibleAtABox);
     // Names were applied before the reminder came.
     QCOMPARE(program_->Form1->Label1Name1->text(), QString("Anna ist heute"));
