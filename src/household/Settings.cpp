@@ -12,9 +12,6 @@ namespace dorun {
 
 namespace {
 
-constexpr const char *MissingWeddingDateText =
-    "Bearbeiten Sie bitte das Dialogfenster: Individuell - Einstellungen!";
-
 std::string numbered(const char *key, int person) { return key + std::to_string(person); }
 
 } // namespace

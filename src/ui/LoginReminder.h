@@ -5,10 +5,11 @@
 
 namespace dorun::ui {
 
-// dorun --erinnern, run at login: reads DORUN.INI without creating any window and, when the
-// reminder is on and something is due today (the anniversary, round days) and the household
-// has not been told yet today, tells it in one desktop notification, or in the information
-// box where no notification service answers. Never writes DORUN.INI. Returns the exit code.
+// dorun --erinnern, run at login: reads DORUN.INI without creating any window, keeps the
+// calendar file current, and when the reminder is on and something is due (the anniversary,
+// birthdays, round days) and the household has not been told yet today, tells it in one
+// desktop notification, or in the information box where no notification service answers.
+// Never writes DORUN.INI. Returns the exit code.
 int RunLoginReminder(int argc, char *argv[]);
 
 } // namespace dorun::ui

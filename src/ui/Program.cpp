@@ -3,6 +3,7 @@
 
 #include "ui/Program.h"
 
+#include "household/Calendar.h"
 #include "household/Haushalt.h"
 #include "household/Reminder.h"
 #include "ui/Berechng.h"
@@ -40,9 +41,11 @@ class NoBoxes : public MessageBoxes {
 
 Program::BoxesInstalled::BoxesInstalled(MessageBoxes &boxes) { SetMessageBoxes(&boxes); }
 
-Program::Program(MessageBoxes &boxes, std::filesystem::path settingsFile)
-    : boxesInstalled_(boxes), settingsFile_(std::move(settingsFile)), Form1(new TForm1),
-      Form2(new TForm2), Form3(new TForm3), InfoBox(new TInfoBox) {
+Program::Program(MessageBoxes &boxes, std::filesystem::path settingsFile,
+                 std::filesystem::path calendarFile)
+    : boxesInstalled_(boxes), settingsFile_(std::move(settingsFile)),
+      calendarFile_(std::move(calendarFile)), Form1(new TForm1), Form2(new TForm2),
+      Form3(new TForm3), InfoBox(new TInfoBox) {
     connectWindows();
     Guarded([this] {
         LoadSettings();
@@ -154,11 +157,21 @@ void Program::BackFromInfo() {
 }
 
 void Program::readSettings(MessageBoxes &boxes) {
+    keepCalendarCurrent();
     // Taken before the file is read: a change in between makes the stamp older than what
     // Haushalt holds, so a later save asks once too often, never once too seldom.
     haushaltSource_ = TakeFileStamp(settingsFile_);
     ReadHaushalt(settingsFile_, boxes);
     ApplyNames();
+}
+
+// The calendar file follows every state of the settings file the windows take in, also one
+// with a date the reading refuses. A problem with it goes to standard error: it is no window's
+// matter, and a box at every start would be more than it is worth.
+void Program::keepCalendarCurrent() {
+    if (const std::optional<std::string> problem =
+            KeepCalendarCurrent(settingsFile_, calendarFile_))
+        qWarning("%s", problem->c_str());
 }
 
 void Program::LoadSettings() {
@@ -253,7 +266,7 @@ int RunProgram(QApplication &app) {
     app.setWindowIcon(ProgramIcon());
 
     QtMessageBoxes boxes;
-    Program program(boxes, UserSettingsFile());
+    Program program(boxes, UserSettingsFile(), KeptCalendarFile());
     program.ShowMainWindow();
     return app.exec();
 }

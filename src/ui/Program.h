@@ -30,8 +30,11 @@ class Program : public QObject {
   public:
     // Start-up: installs the boxes, creates the four windows and connects them, reads the
     // settings file into Haushalt and the windows and reminds of the anniversary when that is
-    // on. Every box of the start-up comes before any window is on the screen.
-    Program(MessageBoxes &boxes, std::filesystem::path settingsFile);
+    // on. Every box of the start-up comes before any window is on the screen. The calendar
+    // file, when one is given, is kept equal to the calendar of the settings file at every
+    // reading of it.
+    Program(MessageBoxes &boxes, std::filesystem::path settingsFile,
+            std::filesystem::path calendarFile = {});
     // Destroys the four windows (the end of the program, and between tests).
     ~Program() override;
     Program(const Program &) = delete;
@@ -53,6 +56,7 @@ class Program : public QObject {
         explicit BoxesInstalled(MessageBoxes &boxes);
     } boxesInstalled_;
     const std::filesystem::path settingsFile_;
+    const std::filesystem::path calendarFile_;
 
   public:
     // The four windows in their order of creation, owned by the program.
@@ -80,8 +84,10 @@ class Program : public QObject {
     void CloseInfo();
     void BackFromInfo();
 
-    // The settings: read in one place, at start-up, after a save and on a reload.
+    // The settings: read in one place, at start-up, after a save and on a reload; the calendar
+    // file follows them there.
     void readSettings(MessageBoxes &boxes);
+    void keepCalendarCurrent();
     // At start-up: reads the settings with their warning, then the reminder when it is on.
     void LoadSettings();
     // What follows a save, in order.
