@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "household/DateModel.h"
+#include "household/HouseholdDays.h"
 #include "household/MessageBoxes.h"
 
 #include <optional>
@@ -16,17 +18,13 @@ namespace dorun {
 // today's date.
 void AnniversaryReminder(MessageBoxes &boxes);
 
-// How a text names the day before the anniversary: the program's box says "in 1 Tagen", the
-// notification at login "morgen", as its round days do.
-enum class DayBefore { InOneDay, Tomorrow };
+// The text AnniversaryReminder shows today, or nothing when it shows none (the reminder is
+// off, or the anniversary lies further ahead).
+std::optional<std::string> AnniversaryReminderText();
 
-// The text AnniversaryReminder shows today (in the box's wording), or nothing when it shows
-// none (the reminder is off, or the anniversary lies further ahead).
-std::optional<std::string> AnniversaryReminderText(DayBefore wording);
-
-// Everything to remind the household of today, one text each, in the notification's wording:
-// the anniversary first, then the round days in date order. Empty when the reminder is off or
-// nothing is due.
-std::vector<std::string> DueReminders(bool weddingDateStored);
+// Everything to remind the household of today, one text each: of the days from today up to
+// the lead ahead, the next anniversary first, then each person's next birthday and the round
+// days in date order. Empty when the reminder is off or nothing is due.
+std::vector<std::string> DueReminders(const HouseholdDates &dates, TDateTime today);
 
 } // namespace dorun

@@ -13,9 +13,6 @@ namespace dorun {
 
 namespace {
 
-constexpr const char *MissingWeddingDateText =
-    "Bearbeiten Sie bitte das Dialogfenster: Individuell - Einstellungen!";
-
 std::string numbered(const char *key, int person) { return key + std::to_string(person); }
 
 // Each step takes its key and stores it at once, so a date that is not a date stops the

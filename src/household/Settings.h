@@ -14,6 +14,10 @@
 
 namespace dorun {
 
+// The warning when no wedding date is stored, and where there is no settings file at all.
+inline constexpr const char *MissingWeddingDateText =
+    "Bearbeiten Sie bitte das Dialogfenster: Individuell - Einstellungen!";
+
 // Fills Haushalt from the settings file; warns through boxes when no wedding date is stored;
 // throws EConvertError on a stored date that is not a date (later fields keep their values).
 void ReadHaushalt(const std::filesystem::path &file, MessageBoxes &boxes);

@@ -3,11 +3,11 @@
 
 #include "ui/LoginReminder.h"
 
+#include "household/Calendar.h"
 #include "household/DateModel.h"
-#include "household/Errors.h"
+#include "household/HouseholdDays.h"
 #include "household/Reminder.h"
 #include "household/ReminderDay.h"
-#include "household/Settings.h"
 #include "household/SettingsFileName.h"
 #include "household/SettingsStorage.h"
 #include "ui/ErrorGuard.h"
@@ -25,6 +25,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,38 +48,6 @@ constexpr int NeverExpires = 0;
 enum CloseReason : uint { Expired = 1, DismissedByUser = 2, ClosedByCall = 3 };
 
 void complain(const std::string &line) { std::fprintf(stderr, "dorun: %s\n", line.c_str()); }
-
-// Takes ReadHaushalt's warning about a missing wedding date as a fact, not as a box.
-class SilentBoxes : public MessageBoxes {
-  public:
-    void show(MessageKind kind, const std::string &, const std::string &) override {
-        weddingDateMissing = weddingDateMissing || kind == MessageKind::Warning;
-    }
-    // Reading the file asks nothing; a question here would have no one to answer it.
-    bool ask(const std::string &, const std::string &) override { return false; }
-    bool weddingDateMissing = false;
-};
-
-// What is to be said today, or nothing: no file, the reminder off, a file that cannot be read
-// (one line on standard error), nothing due.
-std::vector<std::string> remindersOfToday(const std::filesystem::path &settingsFile) {
-    const ReadStatus status = ReadRawFile(settingsFile, 1).status;
-    if (status == ReadStatus::Missing)
-        return {};
-    if (status == ReadStatus::Failed) {
-        complain(std::string(SettingsFileName) +
-                 " kann nicht gelesen werden: " + settingsFile.string());
-        return {};
-    }
-    SilentBoxes boxes;
-    try {
-        ReadHaushalt(settingsFile, boxes);
-    } catch (const DorunError &error) {
-        complain(std::string(SettingsFileName) + ": " + error.what());
-        return {};
-    }
-    return DueReminders(!boxes.weddingDateMissing);
-}
 
 QString joined(const std::vector<std::string> &texts, bool markup) {
     QStringList lines;
@@ -211,7 +180,23 @@ void openProgram(TDateTime remindedDay) {
 } // namespace
 
 int RunLoginReminder(int argc, char *argv[]) {
-    const std::vector<std::string> texts = remindersOfToday(UserSettingsFile());
+    const std::filesystem::path settingsFile = UserSettingsFile();
+    const HouseholdFile household = ReadHouseholdFile(settingsFile);
+    if (household.status == ReadStatus::Missing)
+        return 0;
+    if (household.status == ReadStatus::Failed) {
+        complain(std::string(SettingsFileName) +
+                 " kann nicht gelesen werden: " + settingsFile.string());
+        return 0;
+    }
+    // A date that is no date costs only the days that hang on it.
+    for (const std::string &problem : household.dates.unreadable)
+        complain(std::string(SettingsFileName) + ": " + problem);
+    if (const std::optional<std::string> problem =
+            KeepCalendarCurrent(settingsFile, KeptCalendarFile()))
+        complain(*problem);
+
+    const std::vector<std::string> texts = DueReminders(household.dates, Date());
     if (texts.empty())
         return 0;
     const std::filesystem::path dayFile = ReminderDayFile();

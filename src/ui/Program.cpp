@@ -3,6 +3,7 @@
 
 #include "ui/Program.h"
 
+#include "household/Calendar.h"
 #include "household/Haushalt.h"
 #include "household/Reminder.h"
 #include "household/SettingsMerge.h"
@@ -39,9 +40,11 @@ constexpr std::chrono::milliseconds ReloadAfterBoxMs{500};
 
 Program::BoxesInstalled::BoxesInstalled(MessageBoxes &boxes) { SetMessageBoxes(&boxes); }
 
-Program::Program(MessageBoxes &boxes, std::filesystem::path settingsFile, bool startupReminder)
-    : boxesInstalled_(boxes), settingsFile_(std::move(settingsFile)), Form1(new TForm1),
-      Form2(new TForm2), Form3(new TForm3), InfoBox(new TInfoBox) {
+Program::Program(MessageBoxes &boxes, std::filesystem::path settingsFile,
+                 std::filesystem::path calendarFile, bool startupReminder)
+    : boxesInstalled_(boxes), settingsFile_(std::move(settingsFile)),
+      calendarFile_(std::move(calendarFile)), Form1(new TForm1), Form2(new TForm2),
+      Form3(new TForm3), InfoBox(new TInfoBox) {
     connectWindows();
     Guarded([this, startupReminder] {
         if (startupReminder)
@@ -179,11 +182,21 @@ void Program::BackFromInfo() {
 }
 
 void Program::readSettings(MessageBoxes &boxes) {
+    keepCalendarCurrent();
     // Taken before the file is read: a change in between makes the stamp older than what
     // Haushalt holds, so a later save asks once too often, never once too seldom.
     haushaltSource_ = TakeFileStamp(settingsFile_);
     ReadHaushalt(settingsFile_, boxes);
     ApplyNames();
+}
+
+// The calendar file follows every state of the settings file the windows take in, also one
+// with a date the reading refuses. A problem with it goes to standard error: it is no window's
+// matter, and a box at every start would be more than it is worth.
+void Program::keepCalendarCurrent() {
+    if (const std::optional<std::string> problem =
+            KeepCalendarCurrent(settingsFile_, calendarFile_))
+        qWarning("%s", problem->c_str());
 }
 
 void Program::LoadSettings() {
@@ -213,6 +226,7 @@ void Program::reloadSettings() {
                 ReloadAfterBoxMs);
         return;
     }
+    keepCalendarCurrent();
     const FileStamp stamp = TakeFileStamp(settingsFile_);
     const std::optional<THaushalt> read = ReadHaushaltAgain(settingsFile_, Haushalt);
     if (!read)
@@ -301,7 +315,7 @@ int RunProgram(QApplication &app, bool startupReminder) {
     app.setWindowIcon(ProgramIcon());
 
     QtMessageBoxes boxes;
-    Program program(boxes, UserSettingsFile(), startupReminder);
+    Program program(boxes, UserSettingsFile(), KeptCalendarFile(), startupReminder);
     program.ShowMainWindow();
     return app.exec();
 }

@@ -31,8 +31,10 @@ class Program : public QObject {
     // Start-up: installs the boxes, creates the four windows and connects them, reads the
     // settings file into Haushalt and the windows and reminds of the anniversary when that is
     // on, unless startupReminder is false (the notification at login has just said it). Every
-    // box of the start-up comes before any window is on the screen.
-    Program(MessageBoxes &boxes, std::filesystem::path settingsFile, bool startupReminder = true);
+    // box of the start-up comes before any window is on the screen. The calendar file, when one
+    // is given, is kept equal to the calendar of the settings file at every reading of it.
+    Program(MessageBoxes &boxes, std::filesystem::path settingsFile,
+            std::filesystem::path calendarFile = {}, bool startupReminder = true);
     // Destroys the four windows (the end of the program, and between tests).
     ~Program() override;
     Program(const Program &) = delete;
@@ -56,6 +58,7 @@ class Program : public QObject {
         explicit BoxesInstalled(MessageBoxes &boxes);
     } boxesInstalled_;
     const std::filesystem::path settingsFile_;
+    const std::filesystem::path calendarFile_;
 
   public:
     // The four windows in their order of creation, owned by the program.
@@ -83,9 +86,11 @@ class Program : public QObject {
     void CloseInfo();
     void BackFromInfo();
 
-    // The settings: read in one place at start-up and after a save, with their boxes; a
-    // reload reads them all or nothing, without a box.
+    // The settings: read in one place at start-up and after a save, with their boxes (a reload
+    // reads them all or nothing, without a box); the calendar file follows them there and on a
+    // reload.
     void readSettings(MessageBoxes &boxes);
+    void keepCalendarCurrent();
     // At start-up: reads the settings with their warning, then the reminder when it is on.
     void LoadSettings();
     // What follows a save, in order.

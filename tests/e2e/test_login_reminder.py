@@ -39,8 +39,10 @@ DUE_ON_MONDAY = ["Ihr habt in 3 Tagen Euren 24. Hochzeitstag!",
 DUE_ON_TUESDAY = ["Ihr habt in 2 Tagen Euren 24. Hochzeitstag!",
                   "Bernd <Ben> & Co ist heute 10.000 Tage alt!",
                   "Anna ist in 2 Tagen 20.000 Tage alt!"]
-# No wedding date: the anniversary is counted toward 30 December, from 1899; the marriage has
-# no round days (counted from 30.12.1899 it would be 46,000 days old in 644 days).
+# No wedding date: the marriage has neither an anniversary (counted toward 30 December from
+# 1899, as the program's own start-up box does, it would be in 300 days) nor round days
+# (counted from 30.12.1899 it would be 46,000 days old in 644 days); Anna has her round day
+# and, on 04.06.2024, her birthday.
 WITHOUT_WEDDING_DATE = """[Namen]
 Name1=Anna
 Datum1=04.06.1969
@@ -48,8 +50,8 @@ Datum1=04.06.1969
 Warnen=1
 Voraus=644
 """
-DUE_WITHOUT_WEDDING_DATE = ["Ihr habt in 300 Tagen Euren 125. Hochzeitstag!",
-                            "Anna ist in 2 Tagen 20.000 Tage alt!"]
+DUE_WITHOUT_WEDDING_DATE = ["Anna ist in 2 Tagen 20.000 Tage alt!",
+                            "Anna hat in 91 Tagen Geburtstag (wird 55)!"]
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -329,7 +331,7 @@ class LoginReminderTest(ProgramTestCase):
         except HarnessError as error:
             raise HarnessError(f"{error}\n{self.desktop.window_report(title=title)}") from None
 
-    def test_without_wedding_date_the_marriage_has_no_round_days(self):
+    def test_without_wedding_date_the_marriage_has_no_days(self):
         self.start_service()
         with self.remind(WITHOUT_WEDDING_DATE, faked_moment=TUESDAY) as run:
             notification = wait_until(self.notifications, "the notification",

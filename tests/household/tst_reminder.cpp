@@ -121,44 +121,7 @@ class TestReminder : public QObject {
         RecordingMessageBoxes boxes;
         AnniversaryReminder(boxes);
         QVERIFY(boxes.shown.empty());
-        QCOMPARE(AnniversaryReminderText(DayBefore::InOneDay), std::optional<std::string>());
-    }
-
-    // The login reminder: the anniversary first, then the round days; nothing while the
-    // reminder is off.
-    void dueReminders() {
-        const FixedToday fixed(2024, 3, 6);
-        Haushalt = THaushalt{};
-        Haushalt.Name1 = "Anna";
-        Haushalt.Datum1 = EncodeDate(1969, 6, 4);
-        Haushalt.HochDatum = EncodeDate(1996, 3, 8);
-        Haushalt.Voraus = 2;
-        Haushalt.Warnen = true;
-        // 08.03.1996 + 10,000 days is 24.07.2023, long past: only Anna's round day comes.
-        const std::vector<std::string> expected{"Ihr habt in 2 Tagen Euren 28. Hochzeitstag!",
-                                                "Anna ist morgen 20.000 Tage alt!"};
-        QCOMPARE(DueReminders(true), expected);
-        Haushalt.Voraus = 0;
-        QCOMPARE(DueReminders(true), std::vector<std::string>{});
-        Haushalt.Voraus = 2;
-        Haushalt.Warnen = false;
-        QCOMPARE(DueReminders(true), std::vector<std::string>{});
-    }
-
-    // The day before, the notification says "morgen" of the anniversary, as of the round
-    // days; the program's box keeps its "in 1 Tagen".
-    void dayBeforeTheAnniversary() {
-        const FixedToday fixed(2024, 3, 7);
-        Haushalt = THaushalt{};
-        Haushalt.HochDatum = EncodeDate(1996, 3, 8);
-        Haushalt.Voraus = 1;
-        Haushalt.Warnen = true;
-        QCOMPARE(DueReminders(true),
-                 std::vector<std::string>{"Ihr habt morgen Euren 28. Hochzeitstag!"});
-        RecordingMessageBoxes boxes;
-        AnniversaryReminder(boxes);
-        QCOMPARE(boxes.shown.size(), std::size_t(1));
-        QCOMPARE(boxes.shown[0].text, std::string("Ihr habt in 1 Tagen Euren 28. Hochzeitstag!"));
+        QCOMPARE(AnniversaryReminderText(), std::optional<std::string>());
     }
 
     void reminderDayFileLocation_data() {

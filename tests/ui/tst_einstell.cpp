@@ -106,14 +106,15 @@ class TestEinstell : public QObject {
         return texts;
     }
 
-    // Starts the program on the given file contents (none when null).
-    void start(const char *iniText) {
+    // Starts the program on the given file contents (none when null), keeping the calendar
+    // file when one is given.
+    void start(const char *iniText, const std::filesystem::path &calendarFile = {}) {
         std::filesystem::remove_all(file().parent_path());
         if (iniText) {
             std::filesystem::create_directories(file().parent_path());
             std::ofstream(file()) << iniText;
         }
-        program = std::make_unique<Program>(boxes, file());
+        program = std::make_unique<Program>(boxes, file(), calendarFile);
     }
 
     // The user's way: the main window, "Individuell", "Einstellungen".
@@ -443,6 +444,34 @@ class TestEinstell : public QObject {
         QCOMPARE(Haushalt.Name2, std::string());
         QVERIFY(program->Form3->isVisible());
         QCOMPARE(program->Form3->Init3Name2->text(), QStringLiteral("Carla"));
+    }
+
+    // The calendar file follows the settings: written at start-up, left as it is by a save
+    // that fails, replaced after one that succeeds.
+    void calendarFileFollowsTheSettings() {
+        const std::filesystem::path calendar =
+            folder.filePath("data/dorun/dorun.ics").toStdString();
+        std::filesystem::remove_all(calendar.parent_path());
+        start(AnnaAndBernd, calendar);
+        const std::string started = readFile(calendar);
+        QVERIFY(started.find("SUMMARY:Geburtstag von Anna\r\n") != std::string::npos);
+        QVERIFY(started.find("SUMMARY:Geburtstag von Carla") == std::string::npos);
+
+        openSettings();
+        typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        typeInto(program->Form3->MaskInit3Date2, QStringLiteral("29.02.2000"));
+        typeInto(program->Form3->HochVoraus, QStringLiteral("-"));
+        save();
+        QCOMPARE(errors(), QStringList{"'-' ist kein gültiger Integerwert."});
+        QCOMPARE(readFile(calendar), started);
+
+        typeInto(program->Form3->HochVoraus, QStringLiteral("3"));
+        save();
+        QCOMPARE(errors(), QStringList{"'-' ist kein gültiger Integerwert."});
+        const std::string saved = readFile(calendar);
+        QVERIFY(saved.find("SUMMARY:Geburtstag von Carla\r\n") != std::string::npos);
+        QVERIFY(saved.find("DTSTART;VALUE=DATE:20000229\r\n") != std::string::npos);
+        QVERIFY(saved.find("TRIGGER:-P3D\r\n") != std::string::npos);
     }
 
     // Clearing the box disables the lead days; their text is still saved.

@@ -135,7 +135,7 @@ void TestProgram::start(const char *iniText, bool startupReminder) {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << iniText;
     }
-    program_ = std::make_unique<Program>(boxes_, file, startupReminder);
+    program_ = std::make_unique<Program>(boxes_, file, std::filesystem::path(), startupReminder);
 }
 
 // Without an absolute HOME the home folder is the user database's, never "/" or the current

@@ -67,6 +67,9 @@ class ProgramRun(AccessibleProgram):
         self.config_home = self.folder / "config"
         self.config_home.mkdir()
         self.settings_file = self.config_home / "dorun" / "DORUN.INI"
+        # The program keeps its calendar file here, not in the home folder of the tests' user.
+        self.data_home = self.folder / "data"
+        self.calendar_file = self.data_home / "dorun" / "dorun.ics"
         if settings is not None:
             self.settings_file.parent.mkdir()
             data = settings.encode() if isinstance(settings, str) else settings
@@ -75,6 +78,7 @@ class ProgramRun(AccessibleProgram):
         env = dict(desktop.env)
         env.update({
             "XDG_CONFIG_HOME": str(self.config_home),
+            "XDG_DATA_HOME": str(self.data_home),
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "LD_PRELOAD": faketime_library(),
