@@ -65,11 +65,11 @@ class CommandLineTest(unittest.TestCase):
         help_text = run("--help").stdout.decode("utf-8")
         for line in help_text.splitlines() + run("--version").stdout.decode().splitlines():
             self.assertLessEqual(len(line), 79, line)
-        # help2man takes an option's text from after two blanks at least.
+        # help2man takes an option (with its value's name) and its text apart at two blanks.
         options = [line for line in help_text.splitlines() if re.match(r" +-", line)]
         self.assertGreaterEqual(len(options), 3, help_text)
         for line in options:
-            self.assertRegex(line, r"^ +-\S+(, -\S+)?  +\S")
+            self.assertRegex(line, r"^ +-\S+(, -\S+)?( [A-Z.]+)?  +\S")
         self.assertIn(f"\nFehler melden: <{bug_tracker}>\n", help_text)
         self.assertIn(f"\nHomepage von Dorun: <{home_page}>\n", help_text)
 
