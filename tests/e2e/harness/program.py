@@ -200,6 +200,14 @@ class ProgramRun(AccessibleProgram):
         frame_left, _, frame_top, _ = self.frame_extents(wid)
         return left - frame_left, top - frame_top
 
+    def frame_rect(self, wid):
+        """(left, top, right, bottom) of the window's frame on the screen, right and bottom
+        just outside it."""
+        left, top, width, height = self.client_geometry(wid)
+        frame_left, frame_right, frame_top, frame_bottom = self.frame_extents(wid)
+        return (left - frame_left, top - frame_top, left + width + frame_right,
+                top + height + frame_bottom)
+
     def window_title(self, wid):
         return self.desktop.run(["xdotool", "getwindowname", str(wid)], check=False).rstrip("\n")
 
