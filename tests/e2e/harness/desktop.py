@@ -207,6 +207,24 @@ class Desktop:
                   f"0, 0, {height}, 0"])
         wait_until(lambda: self.work_area()[1] == height, "the work area below the panel")
 
+    def start_wayland_compositor(self):
+        """Weston, headless and without XWayland, on a socket of its own in the desktop's
+        runtime folder, until the desktop closes; the socket's name, for WAYLAND_DISPLAY."""
+        name = f"wayland-dorun-{self.marker[:8]}"
+        log = self.folder / "weston.log"
+        with open(log, "wb") as output:
+            weston = self.spawn(["weston", "--backend=headless-backend.so", f"--socket={name}",
+                                 "--idle-time=0", "--no-config"], stdout=output, stderr=output)
+        socket = Path(self.env["XDG_RUNTIME_DIR"]) / name
+
+        def alive(what):
+            if weston.poll() is not None:
+                raise HarnessError(f"weston ended ({weston.returncode}) while waiting for "
+                                   f"{what}: {log.read_text(errors='replace')[-2000:]}")
+
+        wait_until(socket.exists, "weston's socket", alive=alive)
+        return name
+
     def work_area(self):
         """(left, top, width, height) of the current desktop's work area: the screen without
         its panels, as the window manager tells it."""
