@@ -4,6 +4,7 @@
 #pragma once
 
 #include "household/Errors.h"
+#include "ui/controls/AccessibleLineEdit.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -24,7 +25,7 @@ class EDBEditError : public DorunError {
 // Entered by Tab, Backtab or a shortcut, the field selects its whole text.
 // Leaving the field after a change with a required position empty beeps, reports the error
 // and keeps the focus; Escape brings back the text the field had when it got the focus.
-class MaskDateEdit : public QLineEdit {
+class MaskDateEdit : public QLineEdit, public IncompleteEntry {
     Q_OBJECT
 
   public:
@@ -41,6 +42,8 @@ class MaskDateEdit : public QLineEdit {
 
     // True when every required position holds a digit.
     bool requiredPositionsFilled() const;
+    // A required position is empty.
+    bool isEntryIncomplete() const override { return !requiredPositionsFilled(); }
 
   protected:
     void focusInEvent(QFocusEvent *event) override;

@@ -199,31 +199,38 @@ void MonthCalendar::mousePressEvent(QMouseEvent *event) {
     });
 }
 
+void MonthCalendar::moveByDays(int days) {
+    const TDateTime moved = CalendarDate() + days;
+    if (IsInDateRange(moved))
+        store(DecodeDate(moved));
+}
+
 void MonthCalendar::keyPressEvent(QKeyEvent *event) {
     Guarded([&] {
-        const QPoint selected = cellOfDay(selectedDay());
-        int column = selected.x();
-        int row = selected.y();
+        const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
         switch (event->key()) {
         case Qt::Key_Left:
-            --column;
+            moveByDays(-1);
             break;
         case Qt::Key_Right:
-            ++column;
+            moveByDays(1);
             break;
         case Qt::Key_Up:
-            --row;
+            moveByDays(-7);
             break;
         case Qt::Key_Down:
-            ++row;
+            moveByDays(7);
+            break;
+        case Qt::Key_PageUp:
+            ctrl ? PrevYear() : PrevMonth();
+            break;
+        case Qt::Key_PageDown:
+            ctrl ? NextYear() : NextMonth();
             break;
         default:
             return QWidget::keyPressEvent(event);
         }
-        // Like a grid: the selection stays in its row or column and never lands on an empty
-        // cell or a heading.
-        if (const auto day = dayAt(column, row))
-            pickDay(*day);
+        event->accept();
     });
 }
 
