@@ -46,35 +46,35 @@ void pressEnter(QWidget *field) {
 // Enter on a typed count: the calendar moves to the day the row reaches it, every count
 // field, the caption, the month panel and the date field change. Two counts in turn, so that
 // each Enter is a real move.
-void BM_CalculatorEnterInCountField(benchmark::State &state) {
-    if (!Form2->isVisible()) {
-        Form1->BitBtn2Click(); // "Individuell"
-        waitUntilShown(Form2);
+void BM_CalculatorEnterInCountField(benchmark::State &state, Program *program) {
+    if (!program->Form2->isVisible()) {
+        program->Form1->BitBtn2Click(); // "Individuell"
+        waitUntilShown(program->Form2);
     }
     const QString counts[] = {QStringLiteral(" 20000"), QStringLiteral(" 20040")};
     int turn = 0;
     for (auto _ : state) {
-        Form2->Edit2Name1->setText(counts[turn]);
+        program->Form2->Edit2Name1->setText(counts[turn]);
         turn = 1 - turn;
-        pressEnter(Form2->Edit2Name1);
-        repaint(Form2);
+        pressEnter(program->Form2->Edit2Name1);
+        repaint(program->Form2);
     }
 }
 
 // Timer1: the married count turns grey or red.
-void BM_MainWindowBlinkTick(benchmark::State &state) {
+void BM_MainWindowBlinkTick(benchmark::State &state, Program *program) {
     for (auto _ : state) {
-        Form1->Timer1Timer();
-        repaint(Form1);
+        program->Form1->Timer1Timer();
+        repaint(program->Form1);
     }
 }
 
 // Timer2: the heart jumps to the other side of the count, and the window checks the date
 // (the system's, time zone read again). The whole tick, as the timer delivers it.
-void BM_MainWindowHeartTick(benchmark::State &state) {
+void BM_MainWindowHeartTick(benchmark::State &state, Program *program) {
     for (auto _ : state) {
-        QMetaObject::invokeMethod(Form1->Timer2, "timeout", Qt::DirectConnection);
-        repaint(Form1);
+        QMetaObject::invokeMethod(program->Form1->Timer2, "timeout", Qt::DirectConnection);
+        repaint(program->Form1);
     }
 }
 
@@ -93,24 +93,24 @@ int main(int argc, char *argv[]) {
                                    {"01.02.1960", "24.12.1962", "03.04.1990", "05.06.1992"});
     dorun::testing::RecordingMessageBoxes boxes;
     dorun::testing::FixedToday today{2024, 3, 5};
-    CreateWindows(boxes, settings);
-    ShowMainWindow();
-    waitUntilShown(Form1);
+    Program program(boxes, settings);
+    program.ShowMainWindow();
+    waitUntilShown(program.Form1);
     // The timers tick here by hand only.
-    Form1->Timer1->stop();
-    Form1->Timer2->stop();
+    program.Form1->Timer1->stop();
+    program.Form1->Timer2->stop();
     // The ticks read the system's clock, as in the program; the first one shows its day.
     dorun::SetTodayFunction({});
 
     // In this order: the main window's ticks while it is on the screen, the calculator
     // (which hides the main window), then the ticks again with the main window hidden.
-    benchmark::RegisterBenchmark("BM_MainWindowBlinkTick/shown", BM_MainWindowBlinkTick);
-    benchmark::RegisterBenchmark("BM_MainWindowHeartTick/shown", BM_MainWindowHeartTick);
-    benchmark::RegisterBenchmark("BM_CalculatorEnterInCountField", BM_CalculatorEnterInCountField);
-    benchmark::RegisterBenchmark("BM_MainWindowBlinkTick/hidden", BM_MainWindowBlinkTick);
-    benchmark::RegisterBenchmark("BM_MainWindowHeartTick/hidden", BM_MainWindowHeartTick);
+    benchmark::RegisterBenchmark("BM_MainWindowBlinkTick/shown", BM_MainWindowBlinkTick, &program);
+    benchmark::RegisterBenchmark("BM_MainWindowHeartTick/shown", BM_MainWindowHeartTick, &program);
+    benchmark::RegisterBenchmark("BM_CalculatorEnterInCountField", BM_CalculatorEnterInCountField,
+                                 &program);
+    benchmark::RegisterBenchmark("BM_MainWindowBlinkTick/hidden", BM_MainWindowBlinkTick, &program);
+    benchmark::RegisterBenchmark("BM_MainWindowHeartTick/hidden", BM_MainWindowHeartTick, &program);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    DiscardWindows();
     return 0;
 }

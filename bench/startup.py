@@ -204,9 +204,9 @@ PROFILE_ROWS = (
      "QChar::Script) const"),
     ("texts shaped (HarfBuzz)", "hb_shape_full"),
     ("glyphs loaded and hinted (FreeType)", "FT_Load_Glyph"),
-    ("dorun: the four windows built", "dorun::ui::CreateWindows(dorun::MessageBoxes&, "
+    ("dorun: the four windows built", "dorun::ui::Program::Program(dorun::MessageBoxes&, "
      "std::filesystem::__cxx11::path)"),
-    ("dorun: the main window shown", "dorun::ui::ShowMainWindow()"),
+    ("dorun: the main window shown", "dorun::ui::Program::ShowMainWindow()"),
     ("event loop: first paint, Escape", "QApplication::exec()"),
     ("QApplication destructor", "QApplication::~QApplication()"),
 )

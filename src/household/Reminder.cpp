@@ -41,6 +41,9 @@ void AnniversaryReminder(MessageBoxes &boxes) {
 }
 
 std::optional<std::string> AnniversaryReminderText() {
+    // Switched off, it says nothing, whoever asks and whatever lead is still stored.
+    if (!Haushalt.Warnen)
+        return std::nullopt;
     const TDateTime today = Date();
     std::string yearText = FormatDateTime("dd.mm.yyyy", today).substr(6, 4);
     const std::string wedding = FormatDateTime("dd.mm.yyyy", Haushalt.HochDatum);

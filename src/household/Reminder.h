@@ -11,11 +11,13 @@
 
 namespace dorun {
 
-// Tells the couple of the coming wedding anniversary when it lies no more than Voraus days
-// ahead (today included). Reads Haushalt and today's date.
+// Tells the couple of the coming wedding anniversary when the reminder is on (Warnen) and
+// the anniversary lies no more than Voraus days ahead (today included). Reads Haushalt and
+// today's date.
 void AnniversaryReminder(MessageBoxes &boxes);
 
-// The text AnniversaryReminder shows today, or nothing when it shows none.
+// The text AnniversaryReminder shows today, or nothing when it shows none (the reminder is
+// off, or the anniversary lies further ahead).
 std::optional<std::string> AnniversaryReminderText();
 
 // Everything to remind the household of today, one text each: the anniversary first, then

@@ -9,7 +9,6 @@
 #include "household/Numbers.h"
 #include "ui/CountSentences.h"
 #include "ui/ErrorGuard.h"
-#include "ui/Navigation.h"
 #include "ui/controls/QtText.h"
 
 #include <QKeyEvent>
@@ -18,8 +17,6 @@
 #include <optional>
 
 namespace dorun::ui {
-
-TForm2 *Form2 = nullptr;
 
 namespace {
 
@@ -96,10 +93,18 @@ PersonRows<QLineEdit> TForm2::personRows() const {
              {Label2Name4, Edit2Name4, Label2Tage4}}};
 }
 
-void TForm2::FormCreate() {
-    LoadSettings();
-    Calendar1Change(this);
+void TForm2::showNames() {
+    const PersonRows<QLineEdit> rows = personRows();
+    ShowNames(rows, " ist dann");
+    // The count field's own name for assistive tools: whose count it is.
+    for (int person = 1; person <= PersonCount; ++person)
+        rows[person - 1].count->setAccessibleName(qText(PersonName(Haushalt, person)) +
+                                                  QStringLiteral(", Tage dann"));
 }
+
+void TForm2::refreshCounts() { Calendar1Change(Calendar1); }
+
+void TForm2::FormCreate() { Calendar1Change(this); }
 
 void TForm2::Calendar1Change(QObject *Sender) {
     const TDateTime date = Calendar1->CalendarDate();
@@ -185,12 +190,12 @@ bool TForm2::eventFilter(QObject *watched, QEvent *event) {
 
 void TForm2::announceDate() { dateNotification_->announce(windowTitle()); }
 
-void TForm2::FormClose() { BackFromCalculator(); }
+void TForm2::FormClose() { emit closed(); }
 
-void TForm2::FertigClick() { EndProgramFromCalculator(); }
+void TForm2::FertigClick() { emit endRequested(); }
 
-void TForm2::EinstellungenClick() { ShowSettings(); }
+void TForm2::EinstellungenClick() { emit settingsRequested(); }
 
-void TForm2::infoclick() { ShowInfoFromCalculator(); }
+void TForm2::infoclick() { emit infoRequested(); }
 
 } // namespace dorun::ui

@@ -12,15 +12,20 @@
 
 namespace dorun::ui {
 
-// The date calculator: the household's counts on any date, and the date of a given count.
+// The date calculator: the household's counts on any date, and the date of a given count. The
+// ways to the settings, the info window and the end it asks for through its signals.
 class TForm2 : public Form, public Ui::TForm2 {
     Q_OBJECT
   public:
     explicit TForm2(QWidget *parent = nullptr);
 
     PersonRows<QLineEdit> personRows() const;
+    // Names, row visibility and the count fields' names for assistive tools, from Haushalt.
+    void showNames();
+    // The counts of the calendar's date again, from Haushalt.
+    void refreshCounts();
 
-    // Runs once at start-up, after the reference Form2 has been set.
+    // Runs once at start-up, after the settings have been read.
     void FormCreate();
     // The refresh: caption, month panel and date field from the calendar's date; the five
     // count fields only when the sender is the calendar itself (its change event).
@@ -40,6 +45,16 @@ class TForm2 : public Form, public Ui::TForm2 {
     void EinstellungenClick();
     void infoclick();
 
+  signals:
+    // "Fertig".
+    void endRequested();
+    // "Einstellungen".
+    void settingsRequested();
+    // "Info".
+    void infoRequested();
+    // Every close, also of the hidden window.
+    void closed();
+
   protected:
     void FormActivate() override;
     void FormClose() override;
@@ -53,7 +68,5 @@ class TForm2 : public Form, public Ui::TForm2 {
 
     Notification *dateNotification_;
 };
-
-extern TForm2 *Form2;
 
 } // namespace dorun::ui

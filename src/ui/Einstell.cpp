@@ -7,8 +7,6 @@
 #include "household/Haushalt.h"
 #include "household/Numbers.h"
 #include "ui/ErrorGuard.h"
-#include "ui/Navigation.h"
-#include "ui/SettingsLocation.h"
 #include "ui/controls/QtText.h"
 
 #include <QKeyEvent>
@@ -16,8 +14,6 @@
 #include <optional>
 
 namespace dorun::ui {
-
-TForm3 *Form3 = nullptr;
 
 namespace {
 
@@ -83,25 +79,22 @@ void TForm3::FormActivate() {
     if (!opening_)
         return;
     opening_ = false;
-    // The entries come from Haushalt, which holds the file as it was when last read.
-    filledFrom_ = HaushaltSource();
-    moveToSavedPlace();
+    emit opening();
+}
+
+void TForm3::fill(const THaushalt &household, WindowPos savedPlace) {
+    moveFrameToSavedPlace(storedCoordinate(savedPlace.left), storedCoordinate(savedPlace.top));
     const auto names = NameFields();
     const auto dates = BirthDateFields();
     for (int person = 1; person <= PersonCount; ++person)
-        names[person - 1]->setText(qText(PersonName(Haushalt, person)));
+        names[person - 1]->setText(qText(PersonName(household, person)));
     for (int person = 1; person <= PersonCount; ++person)
         dates[person - 1]->setDateText(
-            qText(" " + FormatDateTime("dd.mm.yyyy", PersonBirthDate(Haushalt, person))));
-    MaskInit3DateHoch->setDateText(qText(" " + FormatDateTime("dd.mm.yyyy", Haushalt.HochDatum)));
-    HochWarnen->setChecked(Haushalt.Warnen);
+            qText(" " + FormatDateTime("dd.mm.yyyy", PersonBirthDate(household, person))));
+    MaskInit3DateHoch->setDateText(qText(" " + FormatDateTime("dd.mm.yyyy", household.HochDatum)));
+    HochWarnen->setChecked(household.Warnen);
     UpdateVorausEnabled();
-    HochVoraus->setText(qText(" " + IntToStr(Haushalt.Voraus)));
-}
-
-void TForm3::moveToSavedPlace() {
-    const WindowPos saved = ReadWindowPos(SettingsFile());
-    moveFrameToSavedPlace(storedCoordinate(saved.left), storedCoordinate(saved.top));
+    HochVoraus->setText(qText(" " + IntToStr(household.Voraus)));
 }
 
 void TForm3::HochWarnenClick() { UpdateVorausEnabled(); }
@@ -117,9 +110,6 @@ SettingsValues TForm3::enteredValues() const {
     values.weddingDate = stdText(MaskInit3DateHoch->dateText());
     values.remind = HochWarnen->isChecked();
     values.leadDays = stdText(HochVoraus->text());
-    const QPoint calculator = CalculatorPlace();
-    values.calculatorLeft = calculator.x();
-    values.calculatorTop = calculator.y();
     values.settingsLeft = x();
     values.settingsTop = y();
     return values;
@@ -128,14 +118,10 @@ SettingsValues TForm3::enteredValues() const {
 void TForm3::BitBtn1Click() {
     const SettingsValues values = enteredValues();
     CheckSettings(values);
-    if (ChangedSince(filledFrom_, SettingsFile()) &&
-        !CurrentMessageBoxes().ask("Bestätigen",
-                                   "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?"))
-        return;
-    SaveSettings(values);
+    emit settingsSaved(values);
 }
 
-void TForm3::BitBtn2Click() { LeaveSettings(); }
+void TForm3::BitBtn2Click() { emit cancelRequested(); }
 
 void TForm3::keyPressEvent(QKeyEvent *event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && BitBtn1->isEnabled()) {
@@ -146,10 +132,10 @@ void TForm3::keyPressEvent(QKeyEvent *event) {
     Form::keyPressEvent(event);
 }
 
-void UpdateVorausEnabled() {
-    const bool ticked = Form3->HochWarnen->isChecked();
-    Form3->HochVoraus->setEnabled(ticked);
-    Form3->HochVoraus->setEditorEnabled(ticked);
+void TForm3::UpdateVorausEnabled() {
+    const bool ticked = HochWarnen->isChecked();
+    HochVoraus->setEnabled(ticked);
+    HochVoraus->setEditorEnabled(ticked);
 }
 
 } // namespace dorun::ui

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "household/FileStamp.h"
+#include "household/Haushalt.h"
 #include "household/Settings.h"
 #include "ui/Form.h"
 #include "ui/controls/DateEdit.h"
@@ -15,8 +15,8 @@
 namespace dorun::ui {
 
 // The settings window: names, dates and the anniversary reminder of the household. Opened
-// beside the calculator; it refills itself from Haushalt and takes its saved place each time
-// it is opened, and "Speichern" writes the file, reloads it and closes the window.
+// beside the calculator; each time it is opened it asks to be filled (opening), and it hands
+// checked entries over on "Speichern" (settingsSaved).
 class TForm3 : public Form, public Ui::TForm3 {
     Q_OBJECT
   public:
@@ -26,39 +26,41 @@ class TForm3 : public Form, public Ui::TForm3 {
     std::array<DateEdit *, 4> BirthDateFields() const;
     std::array<QLineEdit *, 4> NameFields() const;
 
+    // To be called while the window is being opened: moves it to its saved place, as far as
+    // that is saved (else it stays where it opens), and fills the entries from the household.
+    void fill(const THaushalt &household, WindowPos savedPlace);
+
     void HochWarnenClick();
-    // "Speichern": checks, writes all keys at once, reloads, re-centres the calculator and
-    // closes. A failing check writes nothing and leaves the window open as it is. Where the
-    // file has changed since the window was filled, it asks first; "Nein" writes nothing and
-    // leaves the window open as it is.
+    // "Speichern": checks the entries and hands them over. A failing check hands nothing over
+    // and leaves the window open as it is.
     void BitBtn1Click();
-    // "Abbruch": re-centres the calculator and closes without writing.
+    // "Abbruch".
     void BitBtn2Click();
+    // Couples the lead days to the check box: with the reminder off they cannot be changed.
+    void UpdateVorausEnabled();
 
     void setVisible(bool visible) override;
 
+  signals:
+    // The window is being opened: fill it now. Coming back to it from another window keeps
+    // what the user has typed and asks nothing.
+    void opening();
+    // "Speichern" with checked entries; the calculator's place is not among them.
+    void settingsSaved(const SettingsValues &values);
+    // "Abbruch".
+    void cancelRequested();
+
   protected:
-    // Refills the window from the file and Haushalt when the window is opened; coming back to
-    // it from another window keeps what the user has typed.
+    // Asks to be filled when the window is being opened.
     void FormActivate() override;
     // Enter that no control has used presses "Speichern", the window's default button.
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
     SettingsValues enteredValues() const;
-    // The place saved in the file, as far as it is saved; else the window stays where it
-    // opens.
-    void moveToSavedPlace();
 
-    // The state of the file that the window's entries came from.
-    FileStamp filledFrom_;
-    // Set while the window is being shown: its activation then refills it.
+    // Set while the window is being shown: its activation then asks to be filled.
     bool opening_ = false;
 };
-
-extern TForm3 *Form3;
-
-// Couples the lead days to the check box: with the reminder off they cannot be changed.
-void UpdateVorausEnabled();
 
 } // namespace dorun::ui

@@ -6,7 +6,9 @@
 #include "household/MessageBoxes.h"
 
 #include <QObject>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -31,8 +33,11 @@ void ReportEscapedFailure() noexcept;
 // Every handler is entered through this guard: a failure that escapes the handler ends it
 // there, is shown in the error box, and the program goes on with the next event. No
 // exception ever reaches Qt's event loop. There are two ways in, and every handler takes one:
-// a handler of a signal is connected with connectGuarded; any other (an event function such as
-// a key press, an event filter or a close; a creation handler) runs its body in Guarded.
+// a handler of a signal is connected with connectGuarded (a call the event loop makes later
+// goes through runGuardedLater); any other (an event function such as a key press, an event
+// filter or a close; a creation handler) runs its body in Guarded. Nothing in the program
+// connects a signal, starts a single-shot timer or queues a call any other way: the test
+// tree/guarded_connections finds every other way in the sources.
 template <class Handler> void Guarded(Handler &&handler) noexcept {
     try {
         std::forward<Handler>(handler)();
@@ -44,7 +49,8 @@ template <class Handler> void Guarded(Handler &&handler) noexcept {
 namespace detail {
 
 // One step of a connected handler, given what it takes after the receiver: the signal's values,
-// else the sender, else nothing.
+// else the sender, else nothing; or, a function of no object (such as QCoreApplication::quit),
+// nothing at all.
 template <class Step, class Receiver, class Sender, class... Values>
 void runStep(const Step &step, Receiver *receiver, Sender *sender, const Values &...values) {
     if constexpr (sizeof...(Values) > 0 &&
@@ -52,8 +58,10 @@ void runStep(const Step &step, Receiver *receiver, Sender *sender, const Values 
         std::invoke(step, receiver, values...);
     } else if constexpr (std::is_invocable_v<const Step &, Receiver *, Sender *>) {
         std::invoke(step, receiver, sender);
-    } else {
+    } else if constexpr (std::is_invocable_v<const Step &, Receiver *>) {
         std::invoke(step, receiver);
+    } else {
+        std::invoke(step);
     }
 }
 
@@ -77,6 +85,14 @@ QMetaObject::Connection connectGuarded(Sender *sender, Signal signal, Receiver *
                                     (detail::runStep(steps, receiver, sender, values...), ...);
                                 });
                             });
+}
+
+// Runs the handler, entered through the guard, from the event loop: after the given time, or
+// (no time given) once the events already queued have been handled. Nothing runs when the
+// context object is gone by then.
+template <class Handler>
+void runGuardedLater(QObject *context, Handler handler, std::chrono::milliseconds after = {}) {
+    QTimer::singleShot(after, context, [handler] { Guarded(handler); });
 }
 
 } // namespace dorun::ui

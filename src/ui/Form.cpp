@@ -8,6 +8,7 @@
 #include "ui/FormPlacement.h"
 #include "ui/MapUntilOnScreen.h"
 #include "ui/controls/AccessibleFactory.h"
+#include "ui/controls/AccessibleLineEdit.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -15,11 +16,14 @@
 #include <QShowEvent>
 #include <QTimer>
 
+// The pictures live in this static library; the linker keeps their registration only when
+// it is referenced.
+static void registerPictures() { Q_INIT_RESOURCE(dorun); }
+
 namespace dorun::ui {
 
 namespace {
 
-Form *mainForm = nullptr;
 // The form last shown or made the program's active window: its FormActivate has run.
 Form *lastActive = nullptr;
 
@@ -37,23 +41,23 @@ QAccessibleInterface *accessibleForm(const QString &, QObject *object) {
 } // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent) {
+    // What every window needs before its form is built: its pictures, and what assistive tools
+    // are told of its windows and text fields.
+    static const bool prepared = [] {
+        registerPictures();
+        InstallAccessibleLineEdits();
+        return true;
+    }();
+    Q_UNUSED(prepared);
     InstallAccessibleFactoryOnce<accessibleForm>();
     MapAgainUntilOnScreen(this);
-    if (!mainForm) {
-        mainForm = this;
-    }
 }
 
 Form::~Form() {
-    if (mainForm == this) {
-        mainForm = nullptr;
-    }
     if (lastActive == this) {
         lastActive = nullptr;
     }
 }
-
-bool Form::isMainForm() const { return mainForm == this; }
 
 void Form::buildControlsInFont(int pixelSize, bool bold) {
     QFont font(QStringLiteral("Arial"));

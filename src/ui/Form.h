@@ -24,8 +24,9 @@ class Form : public QWidget {
     explicit Form(QWidget *parent = nullptr);
     ~Form() override;
 
-    // The first form created is the program's main window: closing it ends the program.
-    bool isMainForm() const;
+    // Whether this is the program's main window: closing it ends the program instead of
+    // hiding the window.
+    virtual bool isMainForm() const { return false; }
 
     // Shows a hidden window and makes it the active one.
     void ShowForm();

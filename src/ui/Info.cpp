@@ -4,7 +4,6 @@
 #include "ui/Info.h"
 
 #include "ui/ErrorGuard.h"
-#include "ui/Navigation.h"
 #include "ui/controls/AutomaticDrag.h"
 #include "ui/controls/BitBtn.h"
 
@@ -14,8 +13,6 @@
 #include <array>
 
 namespace dorun::ui {
-
-TInfoBox *InfoBox = nullptr;
 
 namespace {
 
@@ -109,8 +106,8 @@ void TInfoBox::Timer1Timer() {
     Image4->setHidden(!Image4->isHidden());
 }
 
-void TInfoBox::OKButtonClick() { CloseInfo(); }
+void TInfoBox::OKButtonClick() { emit closeRequested(); }
 
-void TInfoBox::FormClose() { BackFromInfo(); }
+void TInfoBox::FormClose() { emit closed(); }
 
 } // namespace dorun::ui

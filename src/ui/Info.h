@@ -12,7 +12,7 @@ namespace dorun::ui {
 
 // The info window: the program's name and version, two faces that change sides every second,
 // and a text about entering the data, the terms of use and how to reach the author. It always
-// stays on top.
+// stays on top; where "OK" and its close lead it says through its signals.
 class TInfoBox : public Form, public Ui::TInfoBox {
     Q_OBJECT
   public:
@@ -25,10 +25,14 @@ class TInfoBox : public Form, public Ui::TInfoBox {
 
     QTimer *Timer1;
 
+  signals:
+    // "OK".
+    void closeRequested();
+    // Every close, also of the hidden window.
+    void closed();
+
   protected:
     void FormClose() override;
 };
-
-extern TInfoBox *InfoBox;
 
 } // namespace dorun::ui

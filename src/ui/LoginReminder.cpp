@@ -10,6 +10,7 @@
 #include "household/Settings.h"
 #include "household/SettingsFileName.h"
 #include "household/SettingsStorage.h"
+#include "ui/ErrorGuard.h"
 #include "ui/Program.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/SettingsLocation.h"
@@ -101,18 +102,20 @@ class NotificationWatch : public QObject {
                      QStringLiteral("ActionInvoked"), this, SLOT(invoked(uint, QString)));
         auto *watcher = new QDBusServiceWatcher(NotificationService, bus_,
                                                 QDBusServiceWatcher::WatchForUnregistration, this);
-        connect(watcher, &QDBusServiceWatcher::serviceUnregistered, qApp, &QCoreApplication::quit);
+        connectGuarded(watcher, &QDBusServiceWatcher::serviceUnregistered, qApp,
+                       &QCoreApplication::quit);
     }
 
     void watch(uint id) {
         id_ = id;
-        QTimer::singleShot(WaitForAnswerMs, qApp, &QCoreApplication::quit);
+        runGuardedLater(qApp, &QCoreApplication::quit, std::chrono::milliseconds(WaitForAnswerMs));
     }
 
   private slots:
     void closed(uint id, uint) {
         if (id == id_)
-            QTimer::singleShot(ActionAfterCloseMs, qApp, &QCoreApplication::quit);
+            runGuardedLater(qApp, &QCoreApplication::quit,
+                            std::chrono::milliseconds(ActionAfterCloseMs));
     }
     void invoked(uint id, const QString &action) {
         if (id != id_ || action != QLatin1String("default"))

@@ -8,14 +8,11 @@
 #include "household/Haushalt.h"
 #include "ui/CountSentences.h"
 #include "ui/ErrorGuard.h"
-#include "ui/Navigation.h"
 #include "ui/controls/BitBtn.h"
 
 #include <QKeyEvent>
 
 namespace dorun::ui {
-
-TForm1 *Form1 = nullptr;
 
 TForm1::TForm1(QWidget *parent) : Form(parent) {
     setupUi(this);
@@ -52,7 +49,14 @@ PersonRows<QLabel> TForm1::personRows() const {
              {Label1Name4, TageName4, Label1Tage4}}};
 }
 
+void TForm1::showNames() { ShowNames(personRows(), " ist heute"); }
+
 void TForm1::FormActivate() { showCountsOfToday(); }
+
+void TForm1::refreshCounts() {
+    if (shownDay_)
+        showCountsOfToday();
+}
 
 void TForm1::followToday() {
     if (shownDay_ && Date() != *shownDay_)
@@ -74,11 +78,11 @@ void TForm1::showCountsOfToday() {
         CountSentences({{Label5, TageHochzeit, Label4}, rows[0], rows[1], rows[2], rows[3]}));
 }
 
-void TForm1::BitBtn1Click() { EndProgram(); }
+void TForm1::BitBtn1Click() { emit endRequested(); }
 
-void TForm1::BitBtn2Click() { ShowCalculator(); }
+void TForm1::BitBtn2Click() { emit calculatorRequested(); }
 
-void TForm1::Info1BtnClick() { ShowInfoFromMainWindow(); }
+void TForm1::Info1BtnClick() { emit infoRequested(); }
 
 void TForm1::Timer1Timer() { setMarriedCountDimmed(!marriedCountDimmed_); }
 
@@ -99,7 +103,7 @@ void TForm1::Timer2Timer() {
 
 void TForm1::CheckKey(const QKeyEvent &key) {
     if (key.key() == Qt::Key_Escape) {
-        EndProgram();
+        emit endRequested();
     }
 }
 

@@ -18,13 +18,21 @@ class QKeyEvent;
 namespace dorun::ui {
 
 // The main window: today's counts of the household, the blinking married count with the
-// jumping heart, and the way to the calculator, the info window and the end of the program.
+// jumping heart, and the way to the calculator, the info window and the end of the program,
+// which it asks for through its signals.
 class TForm1 : public Form, public Ui::TForm1 {
     Q_OBJECT
   public:
     explicit TForm1(QWidget *parent = nullptr);
 
+    bool isMainForm() const override { return true; }
+
     PersonRows<QLabel> personRows() const;
+    // Names and row visibility of the four persons, from Haushalt.
+    void showNames();
+    // Today's counts again, from Haushalt; before the window's first activation it shows no
+    // day yet and is left alone.
+    void refreshCounts();
 
     void BitBtn1Click();
     void BitBtn2Click();
@@ -39,6 +47,14 @@ class TForm1 : public Form, public Ui::TForm1 {
     // The married count blinks between its colour and this grey (the grey of disabled text).
     static constexpr QColor DimmedCountColour = QColor(0x80, 0x80, 0x80);
     bool isMarriedCountDimmed() const { return marriedCountDimmed_; }
+
+  signals:
+    // "Ist ja fein!" and Escape.
+    void endRequested();
+    // "Individuell".
+    void calculatorRequested();
+    // "Info".
+    void infoRequested();
 
   protected:
     void FormActivate() override;
@@ -59,7 +75,5 @@ class TForm1 : public Form, public Ui::TForm1 {
     QColor marriedCountColour_;
     bool marriedCountDimmed_ = false;
 };
-
-extern TForm1 *Form1;
 
 } // namespace dorun::ui

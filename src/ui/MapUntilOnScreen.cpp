@@ -3,6 +3,8 @@
 
 #include "ui/MapUntilOnScreen.h"
 
+#include "ui/ErrorGuard.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -31,7 +33,7 @@ class MapWatch : public QObject {
     explicit MapWatch(QWidget *window) : QObject(window), window_(window) {
         timer_.setSingleShot(true);
         timer_.setInterval(OnScreenCheckInterval);
-        connect(&timer_, &QTimer::timeout, this, &MapWatch::mapAgainIfNotOnScreen);
+        connectGuarded(&timer_, &QTimer::timeout, this, &MapWatch::mapAgainIfNotOnScreen);
         window->installEventFilter(this);
     }
 

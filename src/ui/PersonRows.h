@@ -4,6 +4,7 @@
 #pragma once
 
 #include "household/Haushalt.h"
+#include "ui/controls/QtText.h"
 
 #include <QLabel>
 
@@ -32,5 +33,16 @@ template <class CountControl> struct PersonRowControls {
 // The rows of persons 1..4, in this order.
 template <class CountControl>
 using PersonRows = std::array<PersonRowControls<CountControl>, PersonCount>;
+
+// Writes each person's name from Haushalt with the window's words after it and hides the rows
+// of absent persons.
+template <class CountControl>
+void ShowNames(const PersonRows<CountControl> &rows, const char *words) {
+    for (int person = 1; person <= PersonCount; ++person) {
+        const std::string &name = PersonName(Haushalt, person);
+        rows[person - 1].name->setText(qText(name) + QLatin1String(words));
+        rows[person - 1].setShown(!name.empty());
+    }
+}
 
 } // namespace dorun::ui

@@ -3,6 +3,8 @@
 
 #include "ui/Program.h"
 
+#include "household/Haushalt.h"
+#include "household/Reminder.h"
 #include "ui/Berechng.h"
 #include "ui/Einstell.h"
 #include "ui/ErrorGuard.h"
@@ -10,7 +12,6 @@
 #include "ui/Main.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/SettingsLocation.h"
-#include "ui/controls/AccessibleLineEdit.h"
 #include "ui/controls/BitBtn.h"
 
 #include <QApplication>
@@ -26,31 +27,162 @@ static void registerPictures() { Q_INIT_RESOURCE(dorun); }
 
 namespace dorun::ui {
 
-void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile) {
-    registerPictures();
-    InstallAccessibleLineEdits();
-    SetMessageBoxes(&boxes);
-    SetSettingsFile(std::move(settingsFile));
-    Form1 = new TForm1;
-    // LoadSettings in the creation handler writes into this window through Form2.
-    Form2 = new TForm2;
-    Guarded([] { Form2->FormCreate(); });
-    Form3 = new TForm3;
-    InfoBox = new TInfoBox;
-    Guarded([] { InfoBox->FormCreate(); });
+namespace {
+
+// Where the boxes of a reload go: a file changed from outside is taken in without a word.
+class NoBoxes : public MessageBoxes {
+  public:
+    void show(MessageKind, const std::string &, const std::string &) override {}
+    bool ask(const std::string &, const std::string &) override { return false; }
+};
+
+} // namespace
+
+Program::BoxesInstalled::BoxesInstalled(MessageBoxes &boxes) { SetMessageBoxes(&boxes); }
+
+Program::Program(MessageBoxes &boxes, std::filesystem::path settingsFile)
+    : boxesInstalled_(boxes), settingsFile_(std::move(settingsFile)), Form1(new TForm1),
+      Form2(new TForm2), Form3(new TForm3), InfoBox(new TInfoBox) {
+    connectWindows();
+    Guarded([this] {
+        LoadSettings();
+        Form2->FormCreate();
+    });
+    Guarded([this] { InfoBox->FormCreate(); });
 }
 
-void ShowMainWindow() { Form1->ShowForm(); }
-
-void DiscardWindows() {
+Program::~Program() {
     delete InfoBox;
-    InfoBox = nullptr;
     delete Form3;
-    Form3 = nullptr;
     delete Form2;
-    Form2 = nullptr;
     delete Form1;
-    Form1 = nullptr;
+}
+
+void Program::connectWindows() {
+    connectGuarded(Form1, &TForm1::endRequested, this, &Program::EndProgram);
+    connectGuarded(Form1, &TForm1::calculatorRequested, this, &Program::ShowCalculator);
+    connectGuarded(Form1, &TForm1::infoRequested, this, &Program::ShowInfoFromMainWindow);
+    connectGuarded(Form2, &TForm2::endRequested, this, &Program::EndProgramFromCalculator);
+    connectGuarded(Form2, &TForm2::closed, this, &Program::BackFromCalculator);
+    connectGuarded(Form2, &TForm2::settingsRequested, this, &Program::ShowSettings);
+    connectGuarded(Form2, &TForm2::infoRequested, this, &Program::ShowInfoFromCalculator);
+    connectGuarded(Form3, &TForm3::opening, this, &Program::FillSettings);
+    connectGuarded(Form3, &TForm3::settingsSaved, this, &Program::SaveSettings);
+    connectGuarded(Form3, &TForm3::cancelRequested, this, &Program::LeaveSettings);
+    connectGuarded(InfoBox, &TInfoBox::closeRequested, this, &Program::CloseInfo);
+    connectGuarded(InfoBox, &TInfoBox::closed, this, &Program::BackFromInfo);
+}
+
+void Program::ShowMainWindow() { Form1->ShowForm(); }
+
+// The main window's "Ist ja fein!" and Escape: closing the main window ends the program.
+void Program::EndProgram() { Form1->close(); }
+
+// The main window's "Individuell": the main window becomes an ordinary window for the rest of
+// the run and is hidden; the calculator comes up.
+void Program::ShowCalculator() {
+    Form1->setStayOnTop(false);
+    Form1->hide();
+    Form2->ShowForm();
+}
+
+// "Info" in the main window or in the calculator: that window is hidden, the info window
+// comes up.
+void Program::ShowInfoFromMainWindow() {
+    Form1->hide();
+    InfoBox->ShowForm();
+}
+
+void Program::ShowInfoFromCalculator() {
+    Form2->hide();
+    InfoBox->ShowForm();
+}
+
+// The calculator's "Fertig": closes the calculator (its close brings the main window back),
+// then the main window: the program ends.
+void Program::EndProgramFromCalculator() {
+    Form2->close();
+    Form1->close();
+}
+
+// The calculator's close: the main window comes back (the calculator is hidden after).
+void Program::BackFromCalculator() { Form1->ShowForm(); }
+
+// The calculator's "Einstellungen": the settings window comes up beside the calculator.
+void Program::ShowSettings() { Form3->ShowForm(); }
+
+// The settings window is being opened: its entries come from Haushalt, which holds the file
+// as it was when last read.
+void Program::FillSettings() {
+    settingsWindowSource_ = haushaltSource_;
+    Form3->fill(Haushalt, ReadWindowPos(settingsFile_));
+}
+
+// The settings window's "Speichern" with checked entries: where the file has changed since
+// the window was filled, asks first ("Nein" writes nothing and leaves the window open as it
+// is); then writes all keys at once, with the calculator's place.
+void Program::SaveSettings(const SettingsValues &values) {
+    if (ChangedSince(settingsWindowSource_, settingsFile_) &&
+        !CurrentMessageBoxes().ask("Bestätigen",
+                                   "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?"))
+        return;
+    SettingsValues withCalculator = values;
+    withCalculator.calculatorLeft = Form2->x();
+    withCalculator.calculatorTop = Form2->y();
+    WriteSettings(settingsFile_, withCalculator);
+    afterSave();
+}
+
+// The settings window's "Abbruch", and the end of a save: re-centres the calculator and closes
+// the settings window.
+void Program::LeaveSettings() {
+    Form2->recentre();
+    Form3->close();
+}
+
+// The info window's "OK": closes the info window (its close brings the main window back and
+// closes the calculator), then shows the main window.
+void Program::CloseInfo() {
+    InfoBox->close();
+    Form1->ShowForm();
+}
+
+// The info window's close: the main window comes back and the calculator is closed.
+void Program::BackFromInfo() {
+    Form1->ShowForm();
+    Form2->close();
+}
+
+void Program::readSettings(MessageBoxes &boxes) {
+    // Taken before the file is read: a change in between makes the stamp older than what
+    // Haushalt holds, so a later save asks once too often, never once too seldom.
+    haushaltSource_ = TakeFileStamp(settingsFile_);
+    ReadHaushalt(settingsFile_, boxes);
+    ApplyNames();
+}
+
+void Program::LoadSettings() {
+    readSettings(CurrentMessageBoxes());
+    if (Haushalt.Warnen)
+        AnniversaryReminder(CurrentMessageBoxes());
+}
+
+void Program::afterSave() {
+    // The file read back as at start-up: names in the windows, then the reminder when it is on.
+    LoadSettings();
+    LeaveSettings();
+}
+
+void Program::reloadSettings() {
+    NoBoxes silent;
+    readSettings(silent);
+    Form1->refreshCounts();
+    Form2->refreshCounts();
+}
+
+void Program::ApplyNames() {
+    Form1->showNames();
+    Form2->showNames();
 }
 
 QIcon ProgramIcon() {
@@ -108,16 +240,12 @@ bool LoadQtTranslations(QCoreApplication &app) {
 
 int RunProgram(QApplication &app) {
     LoadQtTranslations(app);
-    // Only closing the main window ends the program.
-    app.setQuitOnLastWindowClosed(false);
     app.setWindowIcon(ProgramIcon());
 
     QtMessageBoxes boxes;
-    CreateWindows(boxes, UserSettingsFile());
-    ShowMainWindow();
-    const int result = app.exec();
-    DiscardWindows();
-    return result;
+    Program program(boxes, UserSettingsFile());
+    program.ShowMainWindow();
+    return app.exec();
 }
 
 } // namespace dorun::ui

@@ -3,9 +3,12 @@
 
 #pragma once
 
+#include "household/FileStamp.h"
 #include "household/MessageBoxes.h"
+#include "household/Settings.h"
 
 #include <QIcon>
+#include <QObject>
 
 #include <filesystem>
 
@@ -14,14 +17,81 @@ class QCoreApplication;
 
 namespace dorun::ui {
 
-// Start-up: installs the boxes and the settings file, then creates the four windows in their
-// order (Form1, Form2 with its creation handler, Form3, InfoBox with its own). Every box
-// LoadSettings shows comes before any window is on the screen.
-void CreateWindows(MessageBoxes &boxes, std::filesystem::path settingsFile);
-// The start of the event loop: the main window comes up.
-void ShowMainWindow();
-// Destroys the four windows (the end of the program, and between tests).
-void DiscardWindows();
+class TForm1;
+class TForm2;
+class TForm3;
+class TInfoBox;
+
+// The program: owns the four windows and decides where each of their requests leads (the
+// navigation table, one list of connections in Program.cpp), and reads and writes the settings
+// for them into Haushalt. A window knows none of the others.
+class Program : public QObject {
+    Q_OBJECT
+  public:
+    // Start-up: installs the boxes, creates the four windows and connects them, reads the
+    // settings file into Haushalt and the windows and reminds of the anniversary when that is
+    // on. Every box of the start-up comes before any window is on the screen.
+    Program(MessageBoxes &boxes, std::filesystem::path settingsFile);
+    // Destroys the four windows (the end of the program, and between tests).
+    ~Program() override;
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    // The start of the event loop: the main window comes up.
+    void ShowMainWindow();
+
+    // Reads the settings file again, as after a change from outside, and shows it in the
+    // windows; no box but the error box of a failure.
+    void reloadSettings();
+    // Names and row visibility of the four persons in the main and calculator windows.
+    void ApplyNames();
+
+  private:
+    // The boxes are installed before the first window is created: declared first, this comes
+    // first.
+    struct BoxesInstalled {
+        explicit BoxesInstalled(MessageBoxes &boxes);
+    } boxesInstalled_;
+    const std::filesystem::path settingsFile_;
+
+  public:
+    // The four windows in their order of creation, owned by the program.
+    TForm1 *const Form1;
+    TForm2 *const Form2;
+    TForm3 *const Form3;
+    TInfoBox *const InfoBox;
+
+  private:
+    // The navigation table: every way between the windows.
+    void connectWindows();
+
+    // The steps of the navigation table, one for each request. Each runs its steps in order; a
+    // failing step ends it there.
+    void EndProgram();
+    void ShowCalculator();
+    void ShowInfoFromMainWindow();
+    void ShowInfoFromCalculator();
+    void EndProgramFromCalculator();
+    void BackFromCalculator();
+    void ShowSettings();
+    void FillSettings();
+    void SaveSettings(const SettingsValues &values);
+    void LeaveSettings();
+    void CloseInfo();
+    void BackFromInfo();
+
+    // The settings: read in one place, at start-up, after a save and on a reload.
+    void readSettings(MessageBoxes &boxes);
+    // At start-up: reads the settings with their warning, then the reminder when it is on.
+    void LoadSettings();
+    // What follows a save, in order.
+    void afterSave();
+
+    // The state of the file Haushalt was last read from.
+    FileStamp haushaltSource_;
+    // The state of the file the settings window's entries came from.
+    FileStamp settingsWindowSource_;
+};
 
 // The program's icon at the sizes of a window icon: 16, 32 and 64 pixels.
 QIcon ProgramIcon();

@@ -17,8 +17,6 @@ namespace dorun::ui {
 
 namespace {
 
-std::filesystem::path settingsFile;
-
 // The home folder: $HOME when it is an absolute path, otherwise the one the user database
 // gives for this user, as GLib does; Qt would take an empty HOME as "/" and a relative one as
 // relative to the current folder.
@@ -45,9 +43,5 @@ std::filesystem::path UserSettingsFile() {
     return std::filesystem::path(QFile::encodeName(config).toStdString()) / "dorun" /
            SettingsFileName;
 }
-
-void SetSettingsFile(std::filesystem::path file) { settingsFile = std::move(file); }
-
-const std::filesystem::path &SettingsFile() { return settingsFile; }
 
 } // namespace dorun::ui

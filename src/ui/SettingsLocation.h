@@ -12,9 +12,4 @@ namespace dorun::ui {
 // absolute HOME the home folder is the user database's.
 std::filesystem::path UserSettingsFile();
 
-// The settings file the program reads and writes: set once at start-up; tests give a
-// temporary one.
-void SetSettingsFile(std::filesystem::path file);
-const std::filesystem::path &SettingsFile();
-
 } // namespace dorun::ui

@@ -3,6 +3,8 @@
 
 #include "ui/SingleInstance.h"
 
+#include "ui/ErrorGuard.h"
+
 #include <QApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
@@ -105,7 +107,7 @@ class ApplicationAdaptor : public QDBusAbstractAdaptor {
 SingleInstance::SingleInstance(QObject *parent) : QObject(parent) {}
 
 void SingleInstance::followActiveWindow() {
-    connect(qApp, &QApplication::focusChanged, this, &SingleInstance::rememberActiveWindow);
+    connectGuarded(qApp, &QApplication::focusChanged, this, &SingleInstance::rememberActiveWindow);
 }
 
 bool SingleInstance::claim() {

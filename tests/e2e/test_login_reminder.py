@@ -1,18 +1,15 @@
 # SPDX-FileCopyrightText: 2026 Dorun-Projekt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""dorun --erinnern, as the desktop runs it at login: against a stand-in notification service
-on a private session bus that offers no service of its own, so that no real notification
-service of the machine can answer; and, on the desktop's own bus where no notification service
-runs, with the information box in its place."""
+"""dorun --erinnern, as the desktop runs it at login, on a private session bus that offers no
+service of its own, so that no real notification service of the machine can answer: against a
+stand-in notification service, and without any, where the information box takes its place."""
 
 import json
-import re
 import stat
 import subprocess
 import sys
 import tempfile
-import time
 from pathlib import Path
 
 from harness import (HarnessError, ProgramTestCase, controls_named, exact_title_pattern,
@@ -26,7 +23,7 @@ TUESDAY = "@2024-03-05 12:00:00"
 HOUSEHOLD = """[Namen]
 Name1=Anna
 Datum1=04.06.1969
-Name2=Bernd <Ben>
+Name2=Bernd <Ben> & Co
 Datum2=18.10.1996
 [Hochzeit]
 Datum=07.03.2000
@@ -34,11 +31,22 @@ Warnen={warnen}
 Voraus={voraus}
 """
 DUE_ON_MONDAY = ["Ihr habt in 3 Tagen Euren 24. Hochzeitstag!",
-                 "Bernd <Ben> ist morgen 10.000 Tage alt!",
+                 "Bernd <Ben> & Co ist morgen 10.000 Tage alt!",
                  "Anna ist in 3 Tagen 20.000 Tage alt!"]
 DUE_ON_TUESDAY = ["Ihr habt in 2 Tagen Euren 24. Hochzeitstag!",
-                  "Bernd <Ben> ist heute 10.000 Tage alt!",
+                  "Bernd <Ben> & Co ist heute 10.000 Tage alt!",
                   "Anna ist in 2 Tagen 20.000 Tage alt!"]
+# No wedding date: the anniversary is counted toward 30 December, from 1899; the marriage has
+# no round days (counted from 30.12.1899 it would be 46,000 days old in 644 days).
+WITHOUT_WEDDING_DATE = """[Namen]
+Name1=Anna
+Datum1=04.06.1969
+[Hochzeit]
+Warnen=1
+Voraus=644
+"""
+DUE_WITHOUT_WEDDING_DATE = ["Ihr habt in 300 Tagen Euren 125. Hochzeitstag!",
+                            "Anna ist in 2 Tagen 20.000 Tage alt!"]
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -108,13 +116,22 @@ class LoginReminderTest(ProgramTestCase):
                                 env={"DBUS_SESSION_BUS_ADDRESS": self.bus_address,
                                      "XDG_STATE_HOME": str(self.state_home), **(env or {})})
 
-    def bus_names(self, method):
-        """The names the desktop's own session bus lists with ListNames or
-        ListActivatableNames."""
-        out = self.desktop.run(["dbus-send", "--session", "--print-reply",
-                                "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                f"org.freedesktop.DBus.{method}"])
-        return set(re.findall(r'string "([^"]+)"', out))
+    def reach_accessibility_bus(self):
+        """Gives the private bus the address of the desktop's accessibility bus, through a
+        stand-in of its launcher, so that a program on the private bus can be read."""
+        address = self.desktop.run(["dbus-send", "--session", "--print-reply=literal",
+                                    "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                    "org.a11y.Bus.GetAddress"]).strip()
+        ready = self.folder / "accessibility-bus-ready"
+        env = dict(self.desktop.env, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
+        launcher = self.desktop.spawn([sys.executable, str(HERE / "accessibility_bus.py"),
+                                       address, str(ready)], env=env)
+        self.addCleanup(stop_process, launcher)
+        wait_until(ready.exists, "the stand-in of the accessibility bus's launcher")
+
+    def assert_no_window_mapped_since(self, run):
+        self.assertEqual(self.desktop.events.top_level_maps(run.started), [],
+                         "a window came on the screen")
 
     def assert_ends_at_once_saying_nothing(self, run, before):
         self.assertEqual(run.wait_for_exit(), 0, run.output())
@@ -152,12 +169,14 @@ class LoginReminderTest(ProgramTestCase):
                 actions=["default", "Dorun öffnen"],
                 hints={"desktop-entry": "org.example.dorun"}, expire_timeout=-1,
                 id=notification["id"]))
-            # It waits for the notification's end, and shows no window meanwhile.
-            time.sleep(1)
+            # Delivered, the day is remembered; then it waits for the notification's end,
+            # and shows no window meanwhile.
+            wait_until(self.day_file.exists, "the day of the reminder to be remembered",
+                       alive=run.check_alive)
             run.check_alive("the notification to be answered")
-            self.assertEqual(run.visible_windows(), {})
             self.answer("closed")
             self.assertEqual(run.wait_for_exit(), 0, run.output())
+            self.assert_no_window_mapped_since(run)
             self.assertEqual(run.settings_snapshot(), before)
         self.assertEqual(self.day_file.read_text(), "04.03.2024\n")
         self.assertEqual(stat.S_IMODE(self.day_file.stat().st_mode), 0o600)
@@ -202,16 +221,20 @@ class LoginReminderTest(ProgramTestCase):
         except HarnessError as error:
             raise HarnessError(f"{error}\n{self.desktop.window_report(title=title)}") from None
 
+    def test_without_wedding_date_the_marriage_has_no_round_days(self):
+        self.start_service()
+        with self.remind(WITHOUT_WEDDING_DATE, faked_moment=TUESDAY) as run:
+            notification = wait_until(self.notifications, "the notification",
+                                      alive=run.check_alive)[0]
+            self.assertEqual(notification["body"], "\n".join(DUE_WITHOUT_WEDDING_DATE))
+            self.answer("closed")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+
     def test_information_box_where_no_service_answers(self):
-        # On the desktop's own session bus, where the box can be read through the
-        # accessibility bus; a machine whose notification service that bus would start cannot
-        # show the case.
-        names = self.bus_names("ListNames") | self.bus_names("ListActivatableNames")
-        if "org.freedesktop.Notifications" in names:
-            self.skipTest("a notification service runs or can be started on the desktop's bus")
-        with self.run_program(HOUSEHOLD.format(warnen=1, voraus=3), faked_moment=MONDAY,
-                              arguments=["--erinnern"],
-                              env={"XDG_STATE_HOME": str(self.state_home)}) as run:
+        # On the private bus, where no notification service runs or can be started; the box
+        # is read through the desktop's accessibility bus.
+        self.reach_accessibility_bus()
+        with self.remind(HOUSEHOLD.format(warnen=1, voraus=3)) as run:
             wid = run.wait_for_window("Information")
             controls = run.window_controls(wid, "Information")
             self.assertTrue(controls_named(controls, "\n".join(DUE_ON_MONDAY), "label"),

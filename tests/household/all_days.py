@@ -1,50 +1,31 @@
 # SPDX-FileCopyrightText: 2026 Dorun-Projekt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-"""Writes one line per day from 0001-01-01 to 9999-12-31, reckoned with Python's datetime:
+"""Writes one line per month from January 0001 to December 9999, reckoned with Python's
+datetime:
 
-    day-number day-of-week dd.mm.yyyy read-back-day-number
+    year month day-number-of-the-first weekday-of-the-first days-in-the-month
 
-The day number counts from 30 December 1899; the day of the week runs 1 = Sunday to
-7 = Saturday. The last column is the day that the "dd.mm.yyyy" text reads back as: the same
-day, also in the years below 100, whose four digits are meant as written.
-"""
+The day number counts from 30 December 1899; the weekday runs 1 = Sunday to 7 = Saturday.
+Every other day of a month follows from its first: day d has the day number of the first
+plus d - 1, and its weekday lies d - 1 days on from that of the first. A line per month
+instead of per day keeps the table small (3 MB instead of 100 MB) and quick to reckon."""
 
 import sys
-from datetime import date
+from datetime import date, timedelta
 
 EPOCH = date(1899, 12, 30).toordinal()
 
 
-def month_lines(year, month):
-    first = date(year, month, 1)
-    if month == 12:
-        following = date(year, 12, 31).toordinal() + 1
-    else:
-        following = date(year, month + 1, 1).toordinal()
-    number = first.toordinal() - EPOCH
-    read_back = number
-    weekday = first.isoweekday() % 7  # 0 = Sunday
-    lines = []
-    for day in range(1, following - first.toordinal() + 1):
-        lines.append(
-            "%d %d %02d.%02d.%04d %d\n" % (number, weekday + 1, day, month, year, read_back)
-        )
-        number += 1
-        read_back += 1
-        weekday = (weekday + 1) % 7
-    return lines
-
-
 def main():
-    # Few large writes: the table is about 100 MB.
-    out = sys.stdout.buffer
-    for century in range(0, 100):
-        lines = []
-        for year in range(max(century * 100, date.min.year), century * 100 + 100):
-            for month in range(1, 13):
-                lines += month_lines(year, month)
-        out.write("".join(lines).encode("ascii"))
+    lines = []
+    for year in range(date.min.year, date.max.year + 1):
+        for month in range(1, 13):
+            first = date(year, month, 1)
+            last = date(year, 12, 31) if month == 12 else date(year, month + 1, 1) - timedelta(1)
+            lines.append("%d %d %d %d %d\n" % (year, month, first.toordinal() - EPOCH,
+                                                first.isoweekday() % 7 + 1, last.day))
+    sys.stdout.write("".join(lines))
 
 
 if __name__ == "__main__":

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Checks every day from 1 January 0001 to 31 December 9999 against the table that
-// all_days.py reckons with Python's datetime: the day number of the calendar date and back,
-// the day of the week, the "dd.mm.yyyy" text and how that text reads back.
+// all_days.py reckons with Python's datetime, a line for each month: the day number of the
+// calendar date and back, the day of the week, the "dd.mm.yyyy" text and how that text reads
+// back.
 //
 // Usage: check_all_days <python> <all_days.py>
 #include "TestSupport.h"
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <string_view>
 
 using namespace dorun;
 
@@ -26,70 +26,44 @@ namespace {
 // whatever it is, also in the years below 100.
 constexpr int TableCurrentYear = 2024;
 constexpr long ExpectedDays = 3652059;
+constexpr long ExpectedMonths = 9999 * 12;
 constexpr int MaxReported = 10;
 
-struct TableLine {
-    long number = 0;
-    int dayOfWeek = 0;
-    std::string text;
-    long readBack = 0;
+// One line of the table: a month and what datetime says of its first day and its length.
+struct MonthLine {
+    int year = 0;
+    int month = 0;
+    long firstNumber = 0;
+    int firstDayOfWeek = 0; // 1 = Sunday .. 7 = Saturday
+    int days = 0;
 };
 
-bool parseLine(const std::string &line, TableLine &row) {
-    char text[16] = {};
-    if (std::sscanf(line.c_str(), "%ld %d %15s %ld", &row.number, &row.dayOfWeek, text,
-                    &row.readBack) != 4)
-        return false;
-    row.text = text;
-    return row.text.size() == 10;
-}
-
-int field(std::string_view text, std::size_t pos, std::size_t length) {
-    return std::stoi(std::string(text.substr(pos, length)));
+bool parseLine(const char *line, MonthLine &row) {
+    return std::sscanf(line, "%d %d %ld %d %d", &row.year, &row.month, &row.firstNumber,
+                       &row.firstDayOfWeek, &row.days) == 5 &&
+           row.days >= 1 && row.days <= 31 && row.firstDayOfWeek >= 1 && row.firstDayOfWeek <= 7;
 }
 
 class Checker {
   public:
-    void check(const TableLine &row) {
-        ++days_;
-        if (row.number != expectedNumber_)
-            report(row, "day numbers not consecutive, expected " + std::to_string(expectedNumber_));
-        expectedNumber_ = row.number + 1;
-
-        const int d = field(row.text, 0, 2);
-        const int m = field(row.text, 3, 2);
-        const int y = field(row.text, 6, 4);
-        const auto number = static_cast<TDateTime>(row.number);
-        if (EncodeDate(y, unsigned(m), unsigned(d)) != number)
-            report(row,
-                   "EncodeDate gives " + std::to_string(EncodeDate(y, unsigned(m), unsigned(d))));
-        const auto decoded = DecodeDate(number);
-        if (int(decoded.year()) != y || unsigned(decoded.month()) != unsigned(m) ||
-            unsigned(decoded.day()) != unsigned(d))
-            report(row, "DecodeDate differs");
-        if (DayOfWeek(number) != row.dayOfWeek)
-            report(row, "DayOfWeek gives " + std::to_string(DayOfWeek(number)));
-        if (WeekdayName(number) != WeekdayNameOfDay(row.dayOfWeek))
-            report(row, "WeekdayName gives " + WeekdayName(number));
-        const std::string text = FormatDateTime("dd.mm.yyyy", number);
-        if (text != row.text)
-            report(row, "FormatDateTime gives " + text);
-        try {
-            const TDateTime readBack = StrToDate(row.text);
-            if (readBack != static_cast<TDateTime>(row.readBack))
-                report(row, "StrToDate gives " + std::to_string(readBack));
-        } catch (const std::exception &error) {
-            report(row, std::string("StrToDate fails: ") + error.what());
-        }
+    void check(const MonthLine &month) {
+        ++months_;
+        if (month.firstNumber != expectedNumber_)
+            report(month, 1,
+                   "day numbers not consecutive, expected " + std::to_string(expectedNumber_));
+        expectedNumber_ = month.firstNumber + month.days;
+        for (int day = 1; day <= month.days; ++day)
+            checkDay(month, day);
     }
 
     bool finish() {
-        if (days_ != ExpectedDays)
-            std::cerr << "the table holds " << days_ << " days, expected " << ExpectedDays << '\n';
+        if (days_ != ExpectedDays || months_ != ExpectedMonths)
+            std::cerr << "the table holds " << months_ << " months and " << days_
+                      << " days, expected " << ExpectedMonths << " and " << ExpectedDays << '\n';
         if (expectedNumber_ != static_cast<long>(MaxDateTime) + 1)
-            std::cerr << "the table ends before 31.12.9999\n";
+            std::cerr << "the table does not end with 31.12.9999\n";
         std::cout << "checked " << days_ << " days, " << failures_ << " failures\n";
-        return failures_ == 0 && days_ == ExpectedDays &&
+        return failures_ == 0 && days_ == ExpectedDays && months_ == ExpectedMonths &&
                expectedNumber_ == static_cast<long>(MaxDateTime) + 1;
     }
 
@@ -100,13 +74,45 @@ class Checker {
     }
 
   private:
-    void report(const TableLine &row, const std::string &what) {
+    void checkDay(const MonthLine &month, int day) {
+        ++days_;
+        const auto number = static_cast<TDateTime>(month.firstNumber + day - 1);
+        const int dayOfWeek = (month.firstDayOfWeek - 1 + day - 1) % 7 + 1;
+        char text[16];
+        std::snprintf(text, sizeof text, "%02d.%02d.%04d", day, month.month, month.year);
+
+        const unsigned m = unsigned(month.month);
+        try {
+            if (const TDateTime encoded = EncodeDate(month.year, m, unsigned(day));
+                encoded != number)
+                report(month, day, "EncodeDate gives " + std::to_string(encoded));
+            const auto decoded = DecodeDate(number);
+            if (int(decoded.year()) != month.year || unsigned(decoded.month()) != m ||
+                unsigned(decoded.day()) != unsigned(day))
+                report(month, day, "DecodeDate differs");
+            if (DayOfWeek(number) != dayOfWeek)
+                report(month, day, "DayOfWeek gives " + std::to_string(DayOfWeek(number)));
+            if (WeekdayName(number) != WeekdayNameOfDay(dayOfWeek))
+                report(month, day, "WeekdayName gives " + WeekdayName(number));
+            if (const std::string formatted = FormatDateTime("dd.mm.yyyy", number);
+                formatted != text)
+                report(month, day, "FormatDateTime gives " + formatted);
+            if (const TDateTime readBack = StrToDate(text); readBack != number)
+                report(month, day, "StrToDate gives " + std::to_string(readBack));
+        } catch (const std::exception &error) {
+            report(month, day, std::string("fails: ") + error.what());
+        }
+    }
+
+    void report(const MonthLine &month, int day, const std::string &what) {
         ++failures_;
         if (failures_ <= MaxReported)
-            std::cerr << row.number << " (" << row.text << "): " << what << '\n';
+            std::cerr << day << '.' << month.month << '.' << month.year << " (day "
+                      << month.firstNumber + day - 1 << "): " << what << '\n';
     }
 
     long days_ = 0;
+    long months_ = 0;
     long failures_ = 0;
     long expectedNumber_ = static_cast<long>(MinDateTime);
 };
@@ -145,18 +151,14 @@ int main(int argc, char **argv) {
         std::cerr << "cannot start " << argv[1] << '\n';
         return 2;
     }
-    static char buffer[1 << 20];
-    std::setvbuf(table, buffer, _IOFBF, sizeof buffer);
-
     Checker checker;
     char raw[128];
-    TableLine row;
+    MonthLine month;
     while (std::fgets(raw, sizeof raw, table)) {
-        const std::string line(raw);
-        if (parseLine(line, row))
-            checker.check(row);
+        if (parseLine(raw, month))
+            checker.check(month);
         else
-            checker.malformed(line);
+            checker.malformed(raw);
     }
     std::fclose(table);
     int status = 0;

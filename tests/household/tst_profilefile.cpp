@@ -3,12 +3,13 @@
 
 // The settings file layer: how values are found and read back, how a write changes the file
 // and nothing else, that bad files are read without harm and refused writes lose nothing,
-// and that saves keep the file private and whole when others watch or save at the same time,
-// also on a file system without O_TMPFILE.
+// that saves keep the file private and whole when others watch or save at the same time,
+// also on a file system without O_TMPFILE, and that they flush what a power loss would take.
 #include "household/Errors.h"
 #include "household/ProfileFile.h"
 
 #include "FileFixtures.h"
+#include "SaveCalls.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +72,25 @@ std::string repeated(std::string_view piece, int times) {
     for (int i = 0; i < times; ++i)
         text += piece;
     return text;
+}
+
+// How much of a settings file the model reads at most (16 MiB).
+constexpr std::size_t ReadLimit = 16u << 20;
+
+// A file of size bytes, larger than what is read: head at its start, tail at its end, lines
+// of the letter across the place where reading stops, holes elsewhere. Holes take no room on
+// the disk and read as zeros, without any disk work.
+void writeHugeFile(const fs::path &path, const std::string &head, std::size_t size, char letter,
+                   const std::string &tail = "") {
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += std::string(99, letter) + "\n";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << head;
+    out.seekp(std::streamoff(ReadLimit - lines.size() / 2));
+    out << lines;
+    out.seekp(std::streamoff(size - tail.size()));
+    out << tail;
 }
 
 // Random bytes of a fixed seed, so a failure can be repeated.
@@ -456,9 +476,7 @@ class TestProfileFile : public QObject {
             data.insert(20000, "\n[Hochzeit]\nWarnen=1\n");
             writeFile(ini(), data);
         } else if (kind == "huge") {
-            std::string data =
-                "[Hochzeit]\nWarnen=1\n" + repeated(repeated("x", 99) + "\n", 400000);
-            writeFile(ini(), data + "Datum=01.01.2000\n");
+            writeHugeFile(ini(), "[Hochzeit]\nWarnen=1\n", 40'000'000, 'x', "\nDatum=01.01.2000\n");
         }
         const auto listing = folderListing(folder());
         const std::string before = kind == "garbage" || kind == "huge" ? readFile(ini()) : "";
@@ -892,7 +910,7 @@ class TestProfileFile : public QObject {
         } else if (kind == "pipe") {
             QCOMPARE(mkfifo(path.c_str(), 0644), 0);
         } else if (kind == "huge") {
-            writeFile(path, old + repeated(repeated("y", 99) + "\n", 200000));
+            writeHugeFile(path, old, 20'000'000, 'y', "\n");
         } else if (kind == "proc") {
             path = "/proc/dorun-test/DORUN.INI";
         } else if (kind == "link-loop") {
@@ -974,6 +992,9 @@ class TestProfileFile : public QObject {
             for (int i = 0; i < Saves; ++i)
                 ProfileFile(ini()).WriteString("Namen", "Name1", "Geheim " + std::to_string(i));
         };
+        // Who can open what a save makes does not depend on the disk's flushes (that they come
+        // is saveIsDurable's): left out, the saves take a fraction of the time.
+        const FlushesLeftOut noFlushes;
         int ended = Saved;
         if (unnamedFiles)
             save();
@@ -1120,6 +1141,53 @@ class TestProfileFile : public QObject {
         // Its process has ended: the next save removes it.
         ProfileFile(ini()).WriteString("Namen", "Name2", "Carl");
         QCOMPARE(folderListing(folder()), std::set<std::string>{"DORUN.INI"});
+    }
+
+    // A save flushes the new file, whole, before it takes the file's name, then the folder,
+    // so that a power loss leaves the old file or the new one; a new folder is flushed in
+    // its parent. A folder that cannot be flushed fails the save, though the new file is
+    // in place.
+    void saveIsDurable_data() {
+        QTest::addColumn<bool>("unnamedFiles");
+        QTest::addColumn<QString>("before");  // "file", "none", or "folders": none yet either
+        QTest::addColumn<bool>("flushFails"); // the folder's flush
+        QTest::newRow("over a file") << true << "file" << false;
+        QTest::newRow("over a file, without O_TMPFILE") << false << "file" << false;
+        QTest::newRow("new file") << true << "none" << false;
+        QTest::newRow("new file in new folders") << true << "folders" << false;
+        QTest::newRow("the folder's flush fails") << true << "file" << true;
+    }
+    void saveIsDurable() {
+        QFETCH(bool, unnamedFiles);
+        QFETCH(QString, before);
+        QFETCH(bool, flushFails);
+        const fs::path top = fs::canonical(folder());
+        const fs::path file = (before == "folders" ? top / "config" / "dorun" : top) / "DORUN.INI";
+        const std::string old = "; alt\n[Namen]\nName1=Anna\n";
+        if (before == "file")
+            writeFile(file, old);
+        const std::string saved =
+            (before == "file" ? "; alt\n" : "") + std::string("[Namen]\nName1=Bernd\n");
+        const auto save = [&] { ProfileFile(file).WriteString("Namen", "Name1", "Bernd"); };
+
+        QStringList expected;
+        if (before == "folders")
+            expected << QString::fromStdString("fsync folder " + top.string())
+                     << QString::fromStdString("fsync folder " + (top / "config").string());
+        expected << QStringLiteral("fsync file of %1 bytes").arg(saved.size())
+                 << "rename .DORUN.INI.tmp-* -> DORUN.INI"
+                 << QString::fromStdString("fsync folder " + file.parent_path().string());
+        const SaveCallRecording recording;
+        if (flushFails) {
+            const FolderFlushFails failing;
+            QCOMPARE(errorOf<EWriteError>(save), QByteArray(WriteRefused));
+        } else if (unnamedFiles) {
+            save();
+        } else {
+            QCOMPARE(saveInChildWithoutUnnamedFiles(folder(), save), int(Saved));
+        }
+        QCOMPARE(recording.calls(), expected);
+        QCOMPARE(qbytes(readFile(file)), qbytes(saved));
     }
 
     // A save waits for another program's save; one that takes too long makes it fail rather

@@ -109,6 +109,21 @@ class TestReminder : public QObject {
         QCOMPARE(Haushalt.Voraus, before.Voraus);
     }
 
+    // Switched off, the reminder itself stays silent on the day, whatever lead is stored:
+    // not only because its caller asks first.
+    void silentWhileSwitchedOff() {
+        const FixedToday fixed(2024, 6, 12);
+        ShortDateFormat = "dd.mm.yy";
+        Haushalt = THaushalt{};
+        Haushalt.HochDatum = EncodeDate(1990, 6, 12);
+        Haushalt.Voraus = 400;
+        Haushalt.Warnen = false;
+        RecordingMessageBoxes boxes;
+        AnniversaryReminder(boxes);
+        QVERIFY(boxes.shown.empty());
+        QCOMPARE(AnniversaryReminderText(), std::optional<std::string>());
+    }
+
     // The login reminder: the anniversary first, then the round days; nothing while the
     // reminder is off.
     void dueReminders() {

@@ -10,6 +10,7 @@
 #include "household/Settings.h"
 
 #include "FileFixtures.h"
+#include "SaveCalls.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -353,6 +354,8 @@ class TestSettings : public QObject {
         second.remind = false;
         second.leadDays = "30";
         second.calculatorLeft = second.calculatorTop = second.settingsLeft = second.settingsTop = 9;
+        // A kill leaves what the page cache holds: the disk's flushes change nothing of it.
+        const FlushesLeftOut noFlushes;
         WriteSettings(ini(), second);
         const std::string secondBytes = readFile(ini());
         // Kills fall anywhere within the first two or three saves, however long a save takes
@@ -410,6 +413,8 @@ class TestSettings : public QObject {
         const std::string blankLines((16 << 20) - 4096, '\n');
         writeFile(ini(), "[Namen]\nName1=Alt\nDatum1=01.02.1960\n[Hochzeit]\nDatum=01.01.2000\n" +
                              blankLines + "Voraus=9\n");
+        // What is measured is memory; the 16 MiB flushed to the disk would only take time.
+        const FlushesLeftOut noFlushes;
         const pid_t child = fork();
         if (child == 0) {
             rlimit limit{};

@@ -5,10 +5,10 @@
 
 #include "TestTexts.h"
 
+#include <array>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -19,9 +19,17 @@
 
 namespace dorun::testing {
 
+// The bytes of a file, read in large blocks: some files of the tests are tens of megabytes.
 inline std::string readFile(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string data;
+    std::error_code unknown;
+    if (const auto size = std::filesystem::file_size(path, unknown); !unknown)
+        data.reserve(size);
+    std::array<char, 1 << 16> block;
+    while (in.read(block.data(), block.size()) || in.gcount() > 0)
+        data.append(block.data(), std::size_t(in.gcount()));
+    return data;
 }
 
 inline void writeFile(const std::filesystem::path &path, std::string_view data) {

@@ -10,8 +10,8 @@
 #include <QWidget>
 
 // A window's layout as a test table: each row a control by its object name, the rectangle
-// its .ui form designs, its font and its hint. A window's test may add columns of its own
-// after these.
+// its .ui form designs, its font (size 0: a control without text, whose font is not
+// designed) and its hint. A window's test may add columns of its own after these.
 namespace dorun::testing {
 
 inline void addLayoutColumns() {
@@ -48,9 +48,11 @@ inline void verifyLayoutRow(const QWidget *window) {
         QCOMPARE(control->geometry().topRight(), designed.topRight());
     else
         QCOMPARE(control->geometry().topLeft(), designed.topLeft());
-    QCOMPARE(control->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(control->font().pixelSize(), fontSize);
-    QCOMPARE(control->font().bold(), bold);
+    if (fontSize != 0) {
+        QCOMPARE(control->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(control->font().pixelSize(), fontSize);
+        QCOMPARE(control->font().bold(), bold);
+    }
     QCOMPARE(control->toolTip(), hint);
 }
 

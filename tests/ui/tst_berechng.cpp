@@ -16,8 +16,6 @@
 #include <QTest>
 
 using dorun::EncodeDate;
-using dorun::ui::Form1;
-using dorun::ui::Form2;
 using dorun::ui::MaskDateEdit;
 
 namespace {
@@ -25,19 +23,12 @@ namespace {
 const QString FieldError = QStringLiteral("Ungültiger Eingabewert. Benutzen Sie die ESC-Taste, um "
                                           "die Änderungen rückgängig zu machen.");
 
-QString dateField() { return Form2->MaskEdit1->maskedText(); }
-
 // What the window shows: caption, month panel, date field, and the counts of person 1 and
 // of the marriage.
 struct Shown {
     QString caption, panel, date, person1, married;
     bool operator==(const Shown &) const = default;
 };
-
-Shown shown() {
-    return {Form2->windowTitle(), Form2->PanelDatum->text(), dateField(), Form2->Edit2Name1->text(),
-            Form2->Edit2Hochzeit->text()};
-}
 
 char *toString(const Shown &s) {
     return QTest::toString(
@@ -51,11 +42,6 @@ void typeAndEnter(QLineEdit *field, const QString &text) {
     pressEnter(field);
 }
 
-QLineEdit *countField(const QString &name) { return Form2->findChild<QLineEdit *>(name); }
-
-// What the window last told assistive tools through its notification; empty before that.
-QString announced() { return Form2->findChild<dorun::ui::Notification *>()->text(); }
-
 } // namespace
 
 class TestBerechng : public QObject {
@@ -67,16 +53,33 @@ class TestBerechng : public QObject {
     dorun::testing::RecordingMessageBoxes boxes;
     QTemporaryDir folder;
     int programEnds = 0;
+    std::unique_ptr<dorun::ui::Program> program;
+
+    QString dateField() const { return program->Form2->MaskEdit1->maskedText(); }
+
+    Shown shown() const {
+        return {program->Form2->windowTitle(), program->Form2->PanelDatum->text(), dateField(),
+                program->Form2->Edit2Name1->text(), program->Form2->Edit2Hochzeit->text()};
+    }
+
+    QLineEdit *countField(const QString &name) const {
+        return program->Form2->findChild<QLineEdit *>(name);
+    }
+
+    // What the window last told assistive tools through its notification; empty before that.
+    QString announced() const {
+        return program->Form2->findChild<dorun::ui::Notification *>()->text();
+    }
 
     QStringList errors() const { return dorun::testing::errorTexts(boxes); }
 
     void showCalculator() {
-        QVERIFY(dorun::testing::showMainWindowActive());
-        QVERIFY(dorun::testing::openCalculator());
+        QVERIFY(dorun::testing::showMainWindowActive(*program));
+        QVERIFY(dorun::testing::openCalculator(*program));
     }
 
     void setCalendar(int y, unsigned m, unsigned d) {
-        Form2->Calendar1->setCalendarDate(EncodeDate(y, m, d));
+        program->Form2->Calendar1->setCalendarDate(EncodeDate(y, m, d));
     }
 
   private slots:
@@ -91,24 +94,25 @@ class TestBerechng : public QObject {
     void init() {
         boxes.shown.clear();
         programEnds = 0;
-        dorun::ui::CreateWindows(boxes, folder.filePath("DORUN.INI").toStdString());
+        program =
+            std::make_unique<dorun::ui::Program>(boxes, folder.filePath("DORUN.INI").toStdString());
     }
 
-    void cleanup() { dorun::ui::DiscardWindows(); }
+    void cleanup() { program.reset(); }
 
     void creationShowsTodayButLeavesTheCounts() {
         QVERIFY(boxes.shown.empty());
         QCOMPARE(shown(), (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", "0", "0"}));
-        QCOMPARE(Form2->Label2Name1->text(), QStringLiteral("Anna ist dann"));
+        QCOMPARE(program->Form2->Label2Name1->text(), QStringLiteral("Anna ist dann"));
     }
 
     void firstShowingCountsOnToday() {
         showCalculator();
         QCOMPARE(shown(),
                  (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", " 23409", " 8830"}));
-        QCOMPARE(Form2->Edit2Name2->text(), QStringLiteral(" 22352"));
-        QVERIFY(!Form1->isVisible());
-        QVERIFY(Form2->Fertig->hasFocus());
+        QCOMPARE(program->Form2->Edit2Name2->text(), QStringLiteral(" 22352"));
+        QVERIFY(!program->Form1->isVisible());
+        QVERIFY(program->Form2->Fertig->hasFocus());
     }
 
     // Every control where the window's layout puts it, in its font, with its hint, and in
@@ -146,19 +150,19 @@ class TestBerechng : public QObject {
     }
 
     void layout() {
-        dorun::testing::verifyLayoutRow(Form2);
+        dorun::testing::verifyLayoutRow(program->Form2);
         if (QTest::currentTestFailed())
             return;
         QFETCH(QString, name);
-        QCOMPARE(Form2->findChild<QWidget *>(name)->palette().color(QPalette::Active,
-                                                                    QPalette::WindowText),
+        QCOMPARE(program->Form2->findChild<QWidget *>(name)->palette().color(QPalette::Active,
+                                                                             QPalette::WindowText),
                  name == "PanelDatum" ? QColor(Qt::white) : QColor(Qt::black));
     }
 
     // White, centred text on the navy of an active title bar (fixed, as its white is, so that
     // it stays readable in any colour scheme), also while the window is inactive.
     void monthPanelWhiteOnTheTitleBarColour() {
-        const QLabel *panel = Form2->PanelDatum;
+        const QLabel *panel = program->Form2->PanelDatum;
         const QColor titleBar(0, 0, 128);
         for (auto group : {QPalette::Active, QPalette::Inactive}) {
             QCOMPARE(panel->palette().color(group, QPalette::WindowText), QColor(Qt::white));
@@ -171,18 +175,18 @@ class TestBerechng : public QObject {
 
     void tabOrderAndAccessibleNames() {
         QStringList order;
-        QWidget *widget = Form2->Calendar1;
+        QWidget *widget = program->Form2->Calendar1;
         do {
             if (widget->focusPolicy() & Qt::TabFocus)
                 order << widget->objectName();
             widget = widget->nextInFocusChain();
-        } while (widget != Form2->Calendar1);
+        } while (widget != program->Form2->Calendar1);
         const QStringList expected = {
             "Calendar1",    "Fertig",      "Edit2Hochzeit", "Edit2Name1",    "Edit2Name2",
             "Edit2Name3",   "Edit2Name4",  "MaskEdit1",     "BtnMonatMinus", "BtnMonatPlus",
             "BtnJahrMinus", "BtnJahrPlus", "Einstellungen", "BtnHeute",      "BitBtn1"};
         QCOMPARE(order.mid(order.indexOf("Calendar1"), expected.size()), expected);
-        for (QWidget *child : Form2->findChildren<QWidget *>()) {
+        for (QWidget *child : program->Form2->findChildren<QWidget *>()) {
             QVERIFY2(!child->objectName().isEmpty(), qPrintable(child->metaObject()->className()));
             // The notification has a text only once it has something to say.
             if (!qobject_cast<QLabel *>(child) && !qobject_cast<dorun::ui::Notification *>(child))
@@ -256,10 +260,10 @@ class TestBerechng : public QObject {
 
     void tenThousandDaysOfPersonOne() {
         showCalculator();
-        typeAndEnter(Form2->Edit2Name1, "10000");
+        typeAndEnter(program->Form2->Edit2Name1, "10000");
         QCOMPARE(shown(),
                  (Shown{"Freitag, 19. Juni 1987", "Juni 1987", " 19.06.1987", " 10000", " -4579"}));
-        QCOMPARE(Form2->Edit2Name2->text(), QStringLiteral(" 8943"));
+        QCOMPARE(program->Form2->Edit2Name2->text(), QStringLiteral(" 8943"));
         QCOMPARE(announced(), QStringLiteral("Freitag, 19. Juni 1987"));
     }
 
@@ -267,24 +271,24 @@ class TestBerechng : public QObject {
     // and the counts of the date as sentences. Each count field is named after its person.
     void descriptionAndFieldNamesForScreenReaders() {
         showCalculator();
-        QCOMPARE(Form2->accessibleDescription(),
+        QCOMPARE(program->Form2->accessibleDescription(),
                  QStringLiteral("Datumsrechner. Wir sind dann 8830 Tage verheiratet. Anna ist dann "
                                 "23409 Tage alt. Bernd ist dann 22352 Tage alt."));
-        QCOMPARE(Form2->Edit2Name1->accessibleName(), QStringLiteral("Anna, Tage dann"));
-        QCOMPARE(Form2->Edit2Name2->accessibleName(), QStringLiteral("Bernd, Tage dann"));
+        QCOMPARE(program->Form2->Edit2Name1->accessibleName(), QStringLiteral("Anna, Tage dann"));
+        QCOMPARE(program->Form2->Edit2Name2->accessibleName(), QStringLiteral("Bernd, Tage dann"));
         QVERIFY(announced().isEmpty());
-        typeAndEnter(Form2->Edit2Name2, "10000");
+        typeAndEnter(program->Form2->Edit2Name2, "10000");
         QCOMPARE(
-            Form2->accessibleDescription(),
+            program->Form2->accessibleDescription(),
             QStringLiteral("Datumsrechner. Wir sind dann -3522 Tage verheiratet. Anna ist dann "
                            "11057 Tage alt. Bernd ist dann 10000 Tage alt."));
     }
 
     void typingWithoutEnterChangesNothing() {
         showCalculator();
-        Form2->Edit2Name1->setFocus();
-        Form2->Edit2Name1->selectAll();
-        QTest::keyClicks(Form2->Edit2Name1, "777");
+        program->Form2->Edit2Name1->setFocus();
+        program->Form2->Edit2Name1->selectAll();
+        QTest::keyClicks(program->Form2->Edit2Name1, "777");
         QCOMPARE(shown(),
                  (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", "777", " 8830"}));
     }
@@ -319,12 +323,12 @@ class TestBerechng : public QObject {
         QLineEdit *sender = countField(field);
         sender->setText(typed);
         const Shown before = shown();
-        const QString person2 = Form2->Edit2Name2->text();
+        const QString person2 = program->Form2->Edit2Name2->text();
         pressEnter(sender);
         QCOMPARE(errors(), QStringList{error});
         QCOMPARE(shown(), before);
-        QCOMPARE(Form2->Edit2Name2->text(), person2);
-        QCOMPARE(Form2->Calendar1->CalendarDate(), 45356.0);
+        QCOMPARE(program->Form2->Edit2Name2->text(), person2);
+        QCOMPARE(program->Form2->Calendar1->CalendarDate(), 45356.0);
     }
 
     // Each move button makes one calendar move; the window follows through the change event.
@@ -358,18 +362,18 @@ class TestBerechng : public QObject {
                     static_cast<unsigned>(start.day()));
         QStringList seen;
         QStringList counts;
-        connect(Form2->Calendar1, &dorun::ui::MonthCalendar::changed, this, [&] {
-            seen << Form2->windowTitle();
-            counts << Form2->Edit2Hochzeit->text();
+        connect(program->Form2->Calendar1, &dorun::ui::MonthCalendar::changed, this, [&] {
+            seen << program->Form2->windowTitle();
+            counts << program->Form2->Edit2Hochzeit->text();
         });
-        const QString before = Form2->windowTitle();
-        QTest::mouseClick(Form2->findChild<QPushButton *>(button), Qt::LeftButton);
+        const QString before = program->Form2->windowTitle();
+        QTest::mouseClick(program->Form2->findChild<QPushButton *>(button), Qt::LeftButton);
         QCOMPARE(seen, captions);
-        QCOMPARE(Form2->windowTitle(), captions.isEmpty() ? before : captions.last());
-        QCOMPARE(announced(), Form2->windowTitle());
+        QCOMPARE(program->Form2->windowTitle(), captions.isEmpty() ? before : captions.last());
+        QCOMPARE(announced(), program->Form2->windowTitle());
         QVERIFY(errors().isEmpty());
         if (!captions.isEmpty()) {
-            const auto date = Form2->Calendar1->CalendarDate();
+            const auto date = program->Form2->Calendar1->CalendarDate();
             QCOMPARE(counts.last(), " " + QString::number(date - EncodeDate(2000, 1, 1)));
         }
     }
@@ -389,7 +393,7 @@ class TestBerechng : public QObject {
         setCalendar(start.year(), static_cast<unsigned>(start.month()),
                     static_cast<unsigned>(start.day()));
         const Shown before = shown();
-        QTest::mouseClick(Form2->findChild<QPushButton *>(button), Qt::LeftButton);
+        QTest::mouseClick(program->Form2->findChild<QPushButton *>(button), Qt::LeftButton);
         QCOMPARE(errors(), QStringList{"Ungültiges Argument für Datumskodierung."});
         QCOMPARE(shown(), before);
         QVERIFY(announced().isEmpty());
@@ -397,10 +401,10 @@ class TestBerechng : public QObject {
 
     void clickingTheSelectedDayKeepsTypedCounts() {
         showCalculator();
-        Form2->Edit2Name1->setText("777");
-        auto *calendar = Form2->Calendar1;
+        program->Form2->Edit2Name1->setText("777");
+        auto *calendar = program->Form2->Calendar1;
         QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayCellRect(5).center());
-        QCOMPARE(Form2->Edit2Name1->text(), QStringLiteral("777"));
+        QCOMPARE(program->Form2->Edit2Name1->text(), QStringLiteral("777"));
         QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayCellRect(6).center());
         QCOMPARE(shown(),
                  (Shown{"Mittwoch, 6. März 2024", "März 2024", " 06.03.2024", " 23410", " 8831"}));
@@ -410,12 +414,12 @@ class TestBerechng : public QObject {
     // keeps the focus and its text, and the calendar stays where it was.
     void dayClickRefusedByTheDateFieldPicksNothing() {
         showCalculator();
-        auto *field = Form2->MaskEdit1;
+        auto *field = program->Form2->MaskEdit1;
         field->setFocus(Qt::TabFocusReason);
         field->setCursorPosition(MaskDateEdit::Length);
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(field->maskedText(), QStringLiteral(" 05.03.202 "));
-        auto *calendar = Form2->Calendar1;
+        auto *calendar = program->Form2->Calendar1;
         QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayCellRect(6).center());
         QCOMPARE(errors(), QStringList{FieldError});
         QVERIFY(field->hasFocus());
@@ -427,48 +431,51 @@ class TestBerechng : public QObject {
     void buttonClickRefusedByTheDateFieldDoesNothing() {
         showCalculator();
         setCalendar(2020, 12, 24);
-        auto *field = Form2->MaskEdit1;
+        auto *field = program->Form2->MaskEdit1;
         field->setFocus(Qt::TabFocusReason);
         field->setCursorPosition(MaskDateEdit::Length);
         QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::mouseClick(Form2->BtnHeute, Qt::LeftButton);
+        QTest::mouseClick(program->Form2->BtnHeute, Qt::LeftButton);
         QCOMPARE(errors(), QStringList{FieldError});
         QVERIFY(field->hasFocus());
-        QVERIFY(!Form2->BtnHeute->isDown());
+        QVERIFY(!program->Form2->BtnHeute->isDown());
         QCOMPARE(field->maskedText(), QStringLiteral(" 24.12.202 "));
-        QCOMPARE(Form2->Calendar1->CalendarDate(), EncodeDate(2020, 12, 24));
+        QCOMPARE(program->Form2->Calendar1->CalendarDate(), EncodeDate(2020, 12, 24));
     }
 
     // Enter in the date field moves the calendar to the typed date, shown in full.
     void dateFieldEnter_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("caption");
         QTest::newRow("full date") << " 24.12.2020"
-                                   << " 24.12.2020";
+                                   << " 24.12.2020"
+                                   << "Donnerstag, 24. Dezember 2020";
         QTest::newRow("two-digit year") << " 05.03.24  "
-                                        << " 05.03.2024";
+                                        << " 05.03.2024"
+                                        << "Dienstag, 5. März 2024";
         QTest::newRow("one-digit day and month") << " 5 .3 .2024"
-                                                 << " 05.03.2024";
+                                                 << " 05.03.2024"
+                                                 << "Dienstag, 5. März 2024";
     }
 
     void dateFieldEnter() {
         QFETCH(QString, typed);
         QFETCH(QString, date);
+        QFETCH(QString, caption);
         showCalculator();
-        typeAndEnter(Form2->Edit2Name1, "10000"); // away from today first
-        Form2->MaskEdit1->setMaskedText(typed);
-        pressEnter(Form2->MaskEdit1);
-        QCOMPARE(Form2->MaskEdit1->maskedText(), date);
-        QCOMPARE(announced(), Form2->windowTitle());
-        QCOMPARE(Form2->windowTitle().section(", ", 1),
-                 QString::fromStdString(
-                     dorun::FormatDateTime("d. mmmm yyyy", Form2->Calendar1->CalendarDate())));
+        typeAndEnter(program->Form2->Edit2Name1, "10000"); // away from today first
+        program->Form2->MaskEdit1->setMaskedText(typed);
+        pressEnter(program->Form2->MaskEdit1);
+        QCOMPARE(program->Form2->MaskEdit1->maskedText(), date);
+        QCOMPARE(program->Form2->windowTitle(), caption);
+        QCOMPARE(announced(), caption);
         QVERIFY(errors().isEmpty());
     }
 
     void typedDigitsInTheDateField() {
         showCalculator();
-        auto *field = Form2->MaskEdit1;
+        auto *field = program->Form2->MaskEdit1;
         field->setFocus();
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
@@ -477,51 +484,87 @@ class TestBerechng : public QObject {
         QCOMPARE(field->displayText(), QStringLiteral(" 24.12.20__"));
         pressEnter(field);
         QCOMPARE(field->maskedText(), QStringLiteral(" 24.12.2020"));
-        QCOMPARE(Form2->Edit2Hochzeit->text(), QStringLiteral(" 7663"));
+        QCOMPARE(program->Form2->Edit2Hochzeit->text(), QStringLiteral(" 7663"));
     }
 
     void invalidDateInTheDateFieldChangesNothing() {
         showCalculator();
         const Shown before = shown();
         QCOMPARE(before.date, QStringLiteral(" 05.03.2024"));
-        Form2->MaskEdit1->setMaskedText(" 31.02.2024");
-        pressEnter(Form2->MaskEdit1);
+        program->Form2->MaskEdit1->setMaskedText(" 31.02.2024");
+        pressEnter(program->Form2->MaskEdit1);
         QCOMPARE(errors(), QStringList{"' 31.02.2024' ist kein gültiges Datum."});
         QVERIFY(announced().isEmpty());
         QCOMPARE(shown(), (Shown{before.caption, before.panel, " 31.02.2024", before.person1,
                                  before.married}));
-        QCOMPARE(Form2->Calendar1->CalendarDate(), 45356.0);
+        QCOMPARE(program->Form2->Calendar1->CalendarDate(), 45356.0);
     }
 
     void heuteAndEveryActivationReturnToToday() {
         showCalculator();
         setCalendar(2020, 12, 24);
-        QCOMPARE(Form2->Edit2Hochzeit->text(), QStringLiteral(" 7663"));
-        QTest::mouseClick(Form2->BtnHeute, Qt::LeftButton);
+        QCOMPARE(program->Form2->Edit2Hochzeit->text(), QStringLiteral(" 7663"));
+        QTest::mouseClick(program->Form2->BtnHeute, Qt::LeftButton);
         QCOMPARE(shown(),
                  (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", " 23409", " 8830"}));
         QCOMPARE(announced(), QStringLiteral("Dienstag, 5. März 2024"));
 
         setCalendar(2020, 12, 24);
-        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(dorun::ui::Form3));
-        QVERIFY(Form2->isVisible());
-        QCOMPARE(Form2->MaskEdit1->maskedText(), QStringLiteral(" 24.12.2020"));
-        Form2->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        QTest::mouseClick(program->Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program->Form3));
+        QVERIFY(program->Form2->isVisible());
+        QCOMPARE(program->Form2->MaskEdit1->maskedText(), QStringLiteral(" 24.12.2020"));
+        program->Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program->Form2));
         QCOMPARE(shown(),
                  (Shown{"Dienstag, 5. März 2024", "März 2024", " 05.03.2024", " 23409", " 8830"}));
     }
 
     void closeBoxReturnsToTheMainWindowAndFertigEndsTheProgram() {
         showCalculator();
-        Form2->close();
-        QVERIFY(QTest::qWaitForWindowActive(Form1));
-        QVERIFY(!Form2->isVisible());
+        program->Form2->close();
+        QVERIFY(QTest::qWaitForWindowActive(program->Form1));
+        QVERIFY(!program->Form2->isVisible());
         QCOMPARE(programEnds, 0);
-        QVERIFY(dorun::testing::openCalculator());
-        QTest::mouseClick(Form2->Fertig, Qt::LeftButton);
+        QVERIFY(dorun::testing::openCalculator(*program));
+        QTest::mouseClick(program->Form2->Fertig, Qt::LeftButton);
         QCOMPARE(programEnds, 1);
+    }
+
+    // The calculator alone, with the test as its owner: each way out is a request, and the
+    // window shows, hides or closes nothing for it; a close hides the window and says so.
+    void aloneItsWaysOutAreRequests_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("Fertig") << "Fertig"
+                                << "endRequested";
+        QTest::newRow("Einstellungen") << "Einstellungen"
+                                       << "settingsRequested";
+        QTest::newRow("Info") << "BitBtn1"
+                              << "infoRequested";
+    }
+
+    void aloneItsWaysOutAreRequests() {
+        QFETCH(QString, button);
+        QFETCH(QString, request);
+        program.reset();
+        dorun::ui::TForm2 window;
+        QStringList requests;
+        using dorun::ui::TForm2;
+        connect(&window, &TForm2::endRequested, this, [&] { requests << "endRequested"; });
+        connect(&window, &TForm2::settingsRequested, this,
+                [&] { requests << "settingsRequested"; });
+        connect(&window, &TForm2::infoRequested, this, [&] { requests << "infoRequested"; });
+        connect(&window, &TForm2::closed, this, [&] { requests << "closed"; });
+        window.ShowForm();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::mouseClick(window.findChild<QPushButton *>(button), Qt::LeftButton);
+        QCOMPARE(requests, QStringList{request});
+        QVERIFY(window.isVisible());
+        window.close();
+        QCOMPARE(requests, (QStringList{request, "closed"}));
+        QVERIFY(window.isHidden());
+        QCOMPARE(programEnds, 0);
     }
 };
 

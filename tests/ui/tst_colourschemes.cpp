@@ -308,25 +308,25 @@ class TestColourSchemes : public QObject {
     void everyTextReadable() {
         QFETCH(QPalette, palette);
         QApplication::setPalette(palette);
-        CreateWindows(boxes, folder.filePath("DORUN.INI").toStdString());
+        auto program = std::make_unique<Program>(boxes, folder.filePath("DORUN.INI").toStdString());
 
-        show(Form1);
+        show(program->Form1);
         // The married count in both colours of its blinking.
-        checkTexts(Form1);
-        Form1->Timer1Timer();
-        checkTexts(Form1);
+        checkTexts(program->Form1);
+        program->Form1->Timer1Timer();
+        checkTexts(program->Form1);
 
-        Form1->hide();
-        show(Form2);
-        checkTexts(Form2);
-        show(Form3);
-        checkTexts(Form3);
-        Form2->hide();
-        Form3->hide();
-        show(InfoBox);
-        checkTexts(InfoBox);
+        program->Form1->hide();
+        show(program->Form2);
+        checkTexts(program->Form2);
+        show(program->Form3);
+        checkTexts(program->Form3);
+        program->Form2->hide();
+        program->Form3->hide();
+        show(program->InfoBox);
+        checkTexts(program->InfoBox);
 
-        DiscardWindows();
+        program.reset();
         QApplication::setPalette(QApplication::style()->standardPalette());
     }
 
@@ -349,23 +349,23 @@ class TestColourSchemes : public QObject {
         QApplication::setPalette(chosen->standardPalette());
         // Wide values: five-digit counts, a two-digit day.
         today.set(std::chrono::year{2026} / 12 / 17);
-        CreateWindows(boxes, folder.filePath("DORUN.INI").toStdString());
+        auto program = std::make_unique<Program>(boxes, folder.filePath("DORUN.INI").toStdString());
 
-        show(Form1);
-        checkTexts(Form1);
-        Form1->hide();
-        show(Form2);
-        checkTexts(Form2);
-        checkFieldsWhole(Form2);
-        show(Form3);
-        checkTexts(Form3);
-        checkFieldsWhole(Form3);
-        Form2->hide();
-        Form3->hide();
-        show(InfoBox);
-        checkTexts(InfoBox);
+        show(program->Form1);
+        checkTexts(program->Form1);
+        program->Form1->hide();
+        show(program->Form2);
+        checkTexts(program->Form2);
+        checkFieldsWhole(program->Form2);
+        show(program->Form3);
+        checkTexts(program->Form3);
+        checkFieldsWhole(program->Form3);
+        program->Form2->hide();
+        program->Form3->hide();
+        show(program->InfoBox);
+        checkTexts(program->InfoBox);
 
-        DiscardWindows();
+        program.reset();
         today.set(std::chrono::year{2024} / 3 / 5);
         QApplication::setStyle(QStyleFactory::create(beforeName));
         QApplication::setPalette(QApplication::style()->standardPalette());

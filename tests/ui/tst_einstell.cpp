@@ -11,6 +11,7 @@
 #include "household/Haushalt.h"
 #include "household/ProfileFile.h"
 #include "ui/Berechng.h"
+#include "ui/ErrorGuard.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
 #include "ui/controls/DateEdit.h"
@@ -80,6 +81,7 @@ class TestEinstell : public QObject {
     FixedToday today{2024, 3, 5};
     RecordingMessageBoxes boxes;
     QTemporaryDir folder;
+    std::unique_ptr<Program> program;
 
     std::filesystem::path file() const { return folder.filePath("dorun/DORUN.INI").toStdString(); }
 
@@ -111,29 +113,29 @@ class TestEinstell : public QObject {
             std::filesystem::create_directories(file().parent_path());
             std::ofstream(file()) << iniText;
         }
-        CreateWindows(boxes, file());
+        program = std::make_unique<Program>(boxes, file());
     }
 
     // The user's way: the main window, "Individuell", "Einstellungen".
     void openSettings() {
-        QVERIFY(dorun::testing::showMainWindowActive());
-        QVERIFY(dorun::testing::openCalculator());
-        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
-        QVERIFY(Form3->isVisible());
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QVERIFY(dorun::testing::showMainWindowActive(*program));
+        QVERIFY(dorun::testing::openCalculator(*program));
+        QTest::mouseClick(program->Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(program->Form3->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(program->Form3));
     }
 
-    void save() { QTest::mouseClick(Form3->BitBtn1, Qt::LeftButton); }
+    void save() { QTest::mouseClick(program->Form3->BitBtn1, Qt::LeftButton); }
 
     // What the window shows, name and date of each person, then wedding, box, lead days.
     QStringList entries() const {
         QStringList shown;
         for (int person = 0; person < PersonCount; ++person)
-            shown << Form3->NameFields()[person]->text()
-                  << Form3->BirthDateFields()[person]->dateText();
-        shown << Form3->MaskInit3DateHoch->dateText()
-              << (Form3->HochWarnen->isChecked() ? "ticked" : "cleared")
-              << Form3->HochVoraus->text();
+            shown << program->Form3->NameFields()[person]->text()
+                  << program->Form3->BirthDateFields()[person]->dateText();
+        shown << program->Form3->MaskInit3DateHoch->dateText()
+              << (program->Form3->HochWarnen->isChecked() ? "ticked" : "cleared")
+              << program->Form3->HochVoraus->text();
         return shown;
     }
 
@@ -159,25 +161,25 @@ class TestEinstell : public QObject {
         boxes.answers.clear();
     }
 
-    void cleanup() { DiscardWindows(); }
+    void cleanup() { program.reset(); }
 
     // Four-digit years although the short date format has two; " 14" for 14 lead days; a
     // date never read shows as day 0.
     void firstOpeningFillsTheWindow() {
         start(AnnaAndBernd);
-        QCOMPARE(Form3->Init3Name1->text(), QStringLiteral("Init3Name1"));
-        QCOMPARE(Form3->MaskInit3Date1->displayText(), QStringLiteral("__.__.____"));
-        QCOMPARE(Form3->HochVoraus->text(), QStringLiteral("0"));
+        QCOMPARE(program->Form3->Init3Name1->text(), QStringLiteral("Init3Name1"));
+        QCOMPARE(program->Form3->MaskInit3Date1->displayText(), QStringLiteral("__.__.____"));
+        QCOMPARE(program->Form3->HochVoraus->text(), QStringLiteral("0"));
         openSettings();
         QCOMPARE(ShortDateFormat, std::string("dd.mm.yy"));
         QCOMPARE(entries(),
                  (QStringList{"Anna", "01.02.1960", "", "30.12.1899", "Bernd", "15.07.1962", "",
                               "30.12.1899", "01.01.2000", "ticked", " 14"}));
-        QCOMPARE(Form3->MaskInit3Date1->displayText(), QStringLiteral("01.02.1960"));
-        QVERIFY(Form3->HochVoraus->isEnabled());
-        QVERIFY(Form3->BitBtn2->hasFocus());
-        QCOMPARE(Form3->pos(), QPoint(510, 215));
-        QVERIFY(Form2->isVisible());
+        QCOMPARE(program->Form3->MaskInit3Date1->displayText(), QStringLiteral("01.02.1960"));
+        QVERIFY(program->Form3->HochVoraus->isEnabled());
+        QVERIFY(program->Form3->BitBtn2->hasFocus());
+        QCOMPARE(program->Form3->pos(), QPoint(510, 215));
+        QVERIFY(program->Form2->isVisible());
         QVERIFY(boxes.shown.empty());
     }
 
@@ -214,12 +216,12 @@ class TestEinstell : public QObject {
 
     void layout() {
         start(AnnaAndBernd);
-        dorun::testing::verifyLayoutRow(Form3);
+        dorun::testing::verifyLayoutRow(program->Form3);
         if (QTest::currentTestFailed())
             return;
         QFETCH(QString, name);
         QFETCH(QString, accessibleName);
-        auto *control = Form3->findChild<QWidget *>(name);
+        auto *control = program->Form3->findChild<QWidget *>(name);
         if (auto *label = qobject_cast<QLabel *>(control)) {
             // A label's text is what a reader says.
             QCOMPARE(label->text(), accessibleName);
@@ -231,19 +233,19 @@ class TestEinstell : public QObject {
 
     void windowDesign() {
         start(AnnaAndBernd);
-        QCOMPARE(Form3->windowTitle(), QStringLiteral("Einstellungen"));
-        QCOMPARE(Form3->size(), QSize(387, 357));
-        QCOMPARE(Form3->minimumSize(), Form3->maximumSize());
-        QVERIFY(!Form3->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!Form3->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(program->Form3->windowTitle(), QStringLiteral("Einstellungen"));
+        QCOMPARE(program->Form3->size(), QSize(387, 357));
+        QCOMPARE(program->Form3->minimumSize(), program->Form3->maximumSize());
+        QVERIFY(!program->Form3->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!program->Form3->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QStringList order;
-        QWidget *w = Form3->Init3Name1;
+        QWidget *w = program->Form3->Init3Name1;
         do {
             order << w->objectName();
             w = w->nextInFocusChain();
-        } while (w != Form3->Init3Name1 && order.size() < 40);
+        } while (w != program->Form3->Init3Name1 && order.size() < 40);
         order.removeIf([this](const QString &n) {
-            const auto *control = Form3->findChild<QWidget *>(n);
+            const auto *control = program->Form3->findChild<QWidget *>(n);
             return !control || !(control->focusPolicy() & Qt::TabFocus);
         });
         QCOMPARE(order, (QStringList{"Init3Name1", "MaskInit3Date1", "Init3Name2", "MaskInit3Date2",
@@ -251,34 +253,38 @@ class TestEinstell : public QObject {
                                      "MaskInit3DateHoch", "HochWarnen", "HochVoraus", "BitBtn1",
                                      "BitBtn2"}));
         // The pictures are ours and drawn; the date fields' buttons say what they pick.
-        QCOMPARE(Form3->BitBtn1->glyph(), QStringLiteral(":/pictures/diskette.svg"));
-        QCOMPARE(Form3->BitBtn2->glyph(), QStringLiteral(":/pictures/cross.svg"));
-        QCOMPARE(Form3->BitBtn2->glyphSize(), QSize(18, 18));
-        QVERIFY(Form3->BitBtn1->isDefault());
-        QVERIFY(!Form3->BitBtn2->isDefault());
-        QVERIFY(!SvgPixmap(Form3->BitBtn1->glyph(), QSize(16, 16), 1).isNull());
-        QVERIFY(!SvgPixmap(Form3->BitBtn2->glyph(), QSize(18, 18), 1).isNull());
-        QCOMPARE(Form3->MaskInit3Date2->buttonHint(), QStringLiteral("Geburtstag auswählen"));
-        QCOMPARE(Form3->MaskInit3DateHoch->buttonHint(), QStringLiteral("Hochzeitstag auswählen"));
-        QCOMPARE(Form3->HochVoraus->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(program->Form3->BitBtn1->glyph(), QStringLiteral(":/pictures/diskette.svg"));
+        QCOMPARE(program->Form3->BitBtn2->glyph(), QStringLiteral(":/pictures/cross.svg"));
+        QCOMPARE(program->Form3->BitBtn2->glyphSize(), QSize(18, 18));
+        QVERIFY(program->Form3->BitBtn1->isDefault());
+        QVERIFY(!program->Form3->BitBtn2->isDefault());
+        QVERIFY(!SvgPixmap(program->Form3->BitBtn1->glyph(), QSize(16, 16), 1).isNull());
+        QVERIFY(!SvgPixmap(program->Form3->BitBtn2->glyph(), QSize(18, 18), 1).isNull());
+        QCOMPARE(program->Form3->MaskInit3Date2->buttonHint(),
+                 QStringLiteral("Geburtstag auswählen"));
+        QCOMPARE(program->Form3->MaskInit3DateHoch->buttonHint(),
+                 QStringLiteral("Hochzeitstag auswählen"));
+        QCOMPARE(program->Form3->HochVoraus->alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignRight);
         // The instruction: ten lines, disabled, no frame, no tab stop.
-        QCOMPARE(Form3->RichEdit1->toPlainText().split('\n'),
+        QCOMPARE(program->Form3->RichEdit1->toPlainText().split('\n'),
                  (QStringList{"Geben Sie bitte Namen und Geburtsdaten ein!", "",
                               "Das Hochzeitsdatum muß angegeben werden.", "",
                               "Leere Namensfelder bewirken, daß das ",
                               "Namensfeld später nicht angezeigt wird.", "",
                               "Achten Sie darauf, daß die eingegebenen Namen ",
                               "genau ins Fenster passen.", ""}));
-        QVERIFY(!Form3->RichEdit1->isEnabled());
-        QCOMPARE(Form3->RichEdit1->frameShape(), QFrame::NoFrame);
-        QCOMPARE(Form3->RichEdit1->focusPolicy(), Qt::NoFocus);
+        QVERIFY(!program->Form3->RichEdit1->isEnabled());
+        QCOMPARE(program->Form3->RichEdit1->frameShape(), QFrame::NoFrame);
+        QCOMPARE(program->Form3->RichEdit1->focusPolicy(), Qt::NoFocus);
         // The box never takes the focus: a screen reader says it as the window's description,
         // after the title, in sentences.
-        QCOMPARE(QAccessible::queryAccessibleInterface(Form3)->text(QAccessible::Description),
-                 QStringLiteral("Geben Sie bitte Namen und Geburtsdaten ein! Das Hochzeitsdatum "
-                                "muß angegeben werden. Leere Namensfelder bewirken, daß das "
-                                "Namensfeld später nicht angezeigt wird. Achten Sie darauf, daß "
-                                "die eingegebenen Namen genau ins Fenster passen."));
+        QCOMPARE(
+            QAccessible::queryAccessibleInterface(program->Form3)->text(QAccessible::Description),
+            QStringLiteral("Geben Sie bitte Namen und Geburtsdaten ein! Das Hochzeitsdatum "
+                           "muß angegeben werden. Leere Namensfelder bewirken, daß das "
+                           "Namensfeld später nicht angezeigt wird. Achten Sie darauf, daß "
+                           "die eingegebenen Namen genau ins Fenster passen."));
     }
 
     // The untouched window of a first start writes every key, in the order of the save, and
@@ -287,8 +293,8 @@ class TestEinstell : public QObject {
         start(nullptr);
         QCOMPARE(boxes.shown.size(), size_t(1)); // the missing wedding date
         openSettings();
-        Form2->move(20, 30);
-        Form3->move(40, 50);
+        program->Form2->move(20, 30);
+        program->Form3->move(40, 50);
         save();
         QCOMPARE(errors(), QStringList());
         QCOMPARE(keyOrder(readFile(file())), FifteenKeys);
@@ -302,10 +308,11 @@ class TestEinstell : public QObject {
         QCOMPARE(value("Fenster_3", "Links"), QStringLiteral("40"));
         QCOMPARE(value("Fenster_3", "Oben"), QStringLiteral("50"));
         QCOMPARE(boxes.shown.size(), size_t(1)); // no second warning: the date is stored
-        QVERIFY(!Form3->isVisible());
+        QVERIFY(!program->Form3->isVisible());
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(Form2->pos(), QPoint((screen.width() - Form2->frameGeometry().width()) / 2,
-                                      (screen.height() - Form2->frameGeometry().height()) / 2));
+        QCOMPARE(program->Form2->pos(),
+                 QPoint((screen.width() - program->Form2->frameGeometry().width()) / 2,
+                        (screen.height() - program->Form2->frameGeometry().height()) / 2));
     }
 
     // Typed names and dates go to the file and into Haushalt and the other windows; a date
@@ -313,10 +320,10 @@ class TestEinstell : public QObject {
     void typedEntriesAreSavedAndReloaded() {
         start(AnnaAndBernd);
         openSettings();
-        typeInto(Form3->Init3Name2, QStringLiteral("Carla"));
-        typeInto(Form3->MaskInit3Date2, QStringLiteral("1.1.2000"));
-        typeInto(Form3->Init3Name1, QString());
-        QTest::keyClick(Form3->HochVoraus, Qt::Key_Up);
+        typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        typeInto(program->Form3->MaskInit3Date2, QStringLiteral("1.1.2000"));
+        typeInto(program->Form3->Init3Name1, QString());
+        QTest::keyClick(program->Form3->HochVoraus, Qt::Key_Up);
         save();
         QCOMPARE(errors(), QStringList());
         QCOMPARE(value("Namen", "Name1"), QString());
@@ -328,9 +335,9 @@ class TestEinstell : public QObject {
         QCOMPARE(Haushalt.Name2, std::string("Carla"));
         QCOMPARE(Haushalt.Datum2, EncodeDate(2000, 1, 1));
         QCOMPARE(Haushalt.Voraus, 15);
-        QCOMPARE(Form1->Label1Name2->text(), QStringLiteral("Carla ist heute"));
-        QVERIFY(Form1->Label1Name1->isHidden());
-        QVERIFY(!Form3->isVisible());
+        QCOMPARE(program->Form1->Label1Name2->text(), QStringLiteral("Carla ist heute"));
+        QVERIFY(program->Form1->Label1Name1->isHidden());
+        QVERIFY(!program->Form3->isVisible());
     }
 
     // Dates of the years 1 to 99 keep their century on every way: read from the file, shown
@@ -339,14 +346,14 @@ class TestEinstell : public QObject {
         start("[Namen]\nName1=Anna\nDatum1=31.12.0099\n[Hochzeit]\nDatum=15.06.0050\n");
         QCOMPARE(Haushalt.HochDatum, EncodeDate(50, 6, 15));
         openSettings();
-        QCOMPARE(Form3->MaskInit3DateHoch->dateText(), QStringLiteral("15.06.0050"));
-        QTest::mouseClick(Form3->MaskInit3Date1->dropDownButton(), Qt::LeftButton);
-        QVERIFY(Form3->MaskInit3Date1->dropDown());
-        auto *calendar = Form3->MaskInit3Date1->dropDown()->calendar();
+        QCOMPARE(program->Form3->MaskInit3DateHoch->dateText(), QStringLiteral("15.06.0050"));
+        QTest::mouseClick(program->Form3->MaskInit3Date1->dropDownButton(), Qt::LeftButton);
+        QVERIFY(program->Form3->MaskInit3Date1->dropDown());
+        auto *calendar = program->Form3->MaskInit3Date1->dropDown()->calendar();
         QCOMPARE(calendar->CalendarDate(), EncodeDate(99, 12, 31));
         QTest::keyClick(calendar, Qt::Key_Left);
         QTest::keyClick(calendar, Qt::Key_Return);
-        QTRY_VERIFY(!Form3->MaskInit3Date1->dropDown());
+        QTRY_VERIFY(!program->Form3->MaskInit3Date1->dropDown());
         save();
         QCOMPARE(errors(), QStringList());
         QCOMPARE(value("Namen", "Datum1"), QStringLiteral("30.12.0099"));
@@ -361,33 +368,33 @@ class TestEinstell : public QObject {
         QTest::addColumn<std::function<void()>>("enter");
         QTest::addColumn<QString>("error");
         QTest::newRow("lead days emptied")
-            << std::function<void()>([this] { typeInto(Form3->HochVoraus, QString()); })
+            << std::function<void()>([this] { typeInto(program->Form3->HochVoraus, QString()); })
             << "'' ist kein gültiger Integerwert.";
-        QTest::newRow("lead days pasted") << std::function<void()>([] {
+        QTest::newRow("lead days pasted") << std::function<void()>([this] {
             QApplication::clipboard()->setText(QStringLiteral("7 Tage"));
-            Form3->HochVoraus->setFocus(Qt::TabFocusReason);
-            Form3->HochVoraus->selectAll();
-            QTest::keyClick(Form3->HochVoraus, Qt::Key_V, Qt::ControlModifier);
+            program->Form3->HochVoraus->setFocus(Qt::TabFocusReason);
+            program->Form3->HochVoraus->selectAll();
+            QTest::keyClick(program->Form3->HochVoraus, Qt::Key_V, Qt::ControlModifier);
         }) << "'7 Tage' ist kein gültiger Integerwert.";
         QTest::newRow("lead days a lone sign")
-            << std::function<void()>([this] { typeInto(Form3->HochVoraus, "-"); })
+            << std::function<void()>([this] { typeInto(program->Form3->HochVoraus, "-"); })
             << "'-' ist kein gültiger Integerwert.";
         QTest::newRow("lead days beyond 32 bits")
-            << std::function<void()>([this] { typeInto(Form3->HochVoraus, "2147483648"); })
+            << std::function<void()>([this] { typeInto(program->Form3->HochVoraus, "2147483648"); })
             << "'2147483648' ist kein gültiger Integerwert.";
-        QTest::newRow("wedding date emptied")
-            << std::function<void()>([this] { typeInto(Form3->MaskInit3DateHoch, QString()); })
-            << "'  .  .    ' ist kein gültiges Datum.";
-        QTest::newRow("no such birth date")
-            << std::function<void()>([this] { typeInto(Form3->MaskInit3Date3, "31021970"); })
-            << "'31.02.1970' ist kein gültiges Datum.";
+        QTest::newRow("wedding date emptied") << std::function<void()>([this] {
+            typeInto(program->Form3->MaskInit3DateHoch, QString());
+        }) << "'  .  .    ' ist kein gültiges Datum.";
+        QTest::newRow("no such birth date") << std::function<void()>([this] {
+            typeInto(program->Form3->MaskInit3Date3, "31021970");
+        }) << "'31.02.1970' ist kein gültiges Datum.";
         QTest::newRow("birth date of a new name") << std::function<void()>([this] {
-            typeInto(Form3->Init3Name4, "Dora");
-            typeInto(Form3->MaskInit3Date4, "05.");
+            typeInto(program->Form3->Init3Name4, "Dora");
+            typeInto(program->Form3->MaskInit3Date4, "05.");
         }) << "'05.  .    ' ist kein gültiges Datum.";
         QTest::newRow("lead days before the dates") << std::function<void()>([this] {
-            typeInto(Form3->MaskInit3DateHoch, QString());
-            typeInto(Form3->HochVoraus, "1-");
+            typeInto(program->Form3->MaskInit3DateHoch, QString());
+            typeInto(program->Form3->HochVoraus, "1-");
         }) << "'1-' ist kein gültiger Integerwert.";
     }
 
@@ -398,35 +405,35 @@ class TestEinstell : public QObject {
         openSettings();
         const std::string before = readFile(file());
         const QStringList record = recordOf(Haushalt);
-        Form2->move(20, 30);
+        program->Form2->move(20, 30);
         enter();
         const QStringList typed = entries();
         save();
         QCOMPARE(errors(), QStringList{error});
         QCOMPARE(readFile(file()), before);
         QCOMPARE(recordOf(Haushalt), record);
-        QVERIFY(Form3->isVisible());
+        QVERIFY(program->Form3->isVisible());
         QCOMPARE(entries(), typed);
-        QCOMPARE(Form2->pos(), QPoint(20, 30));
-        QCOMPARE(Form1->Label1Name1->text(), QStringLiteral("Anna ist heute"));
+        QCOMPARE(program->Form2->pos(), QPoint(20, 30));
+        QCOMPARE(program->Form1->Label1Name1->text(), QStringLiteral("Anna ist heute"));
     }
 
     // An unreadable birth date next to an empty name is never read back: no failure.
     void badBirthDateOfNoOneIsSaved() {
         start(AnnaAndBernd);
         openSettings();
-        typeInto(Form3->MaskInit3Date2, "31021970");
+        typeInto(program->Form3->MaskInit3Date2, "31021970");
         save();
         QCOMPARE(errors(), QStringList());
         QCOMPARE(value("Namen", "Datum2"), QStringLiteral("31.02.1970"));
-        QVERIFY(!Form3->isVisible());
+        QVERIFY(!program->Form3->isVisible());
     }
 
     void refusedWriteKeepsTheOldFile() {
         start(AnnaAndBernd);
         openSettings();
         const std::string before = readFile(file());
-        typeInto(Form3->Init3Name2, QStringLiteral("Carla"));
+        typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
         {
             dorun::testing::FileSizeLimit limit(16);
             save();
@@ -434,23 +441,23 @@ class TestEinstell : public QObject {
         QCOMPARE(errors(), QStringList{"Kann nicht nach DORUN.INI schreiben."});
         QCOMPARE(readFile(file()), before);
         QCOMPARE(Haushalt.Name2, std::string());
-        QVERIFY(Form3->isVisible());
-        QCOMPARE(Form3->Init3Name2->text(), QStringLiteral("Carla"));
+        QVERIFY(program->Form3->isVisible());
+        QCOMPARE(program->Form3->Init3Name2->text(), QStringLiteral("Carla"));
     }
 
     // Clearing the box disables the lead days; their text is still saved.
     void leadDaysFollowTheBoxAndAreSavedWhileOff() {
         start(AnnaAndBernd);
         openSettings();
-        typeInto(Form3->HochVoraus, " 7");
-        QTest::mouseClick(Form3->HochWarnen, Qt::LeftButton, {}, QPoint(6, 6));
-        QVERIFY(!Form3->HochWarnen->isChecked());
-        QVERIFY(!Form3->HochVoraus->isEnabled());
-        QVERIFY(!Form3->HochVoraus->editorEnabled());
-        QTest::mouseClick(Form3->HochWarnen, Qt::LeftButton, {}, QPoint(6, 6));
-        QVERIFY(Form3->HochVoraus->isEnabled());
-        QVERIFY(Form3->HochVoraus->editorEnabled());
-        QTest::mouseClick(Form3->HochWarnen, Qt::LeftButton, {}, QPoint(6, 6));
+        typeInto(program->Form3->HochVoraus, " 7");
+        QTest::mouseClick(program->Form3->HochWarnen, Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(!program->Form3->HochWarnen->isChecked());
+        QVERIFY(!program->Form3->HochVoraus->isEnabled());
+        QVERIFY(!program->Form3->HochVoraus->editorEnabled());
+        QTest::mouseClick(program->Form3->HochWarnen, Qt::LeftButton, {}, QPoint(6, 6));
+        QVERIFY(program->Form3->HochVoraus->isEnabled());
+        QVERIFY(program->Form3->HochVoraus->editorEnabled());
+        QTest::mouseClick(program->Form3->HochWarnen, Qt::LeftButton, {}, QPoint(6, 6));
         save();
         QCOMPARE(errors(), QStringList());
         QCOMPARE(value("Hochzeit", "Warnen"), QStringLiteral("0"));
@@ -482,11 +489,12 @@ class TestEinstell : public QObject {
         start(text.c_str());
         openSettings();
         if (place == QPoint(-2, -2)) {
-            const QRect area = Form3->screen()->availableGeometry();
+            const QRect area = program->Form3->screen()->availableGeometry();
             place = area.bottomRight() + QPoint(1, 1) -
-                    QPoint(Form3->frameGeometry().width(), Form3->frameGeometry().height());
+                    QPoint(program->Form3->frameGeometry().width(),
+                           program->Form3->frameGeometry().height());
         }
-        QCOMPARE(Form3->pos(), place);
+        QCOMPARE(program->Form3->pos(), place);
         QCOMPARE(readFile(file()), text);
     }
 
@@ -496,32 +504,32 @@ class TestEinstell : public QObject {
         start(AnnaAndBernd);
         openSettings();
         const QStringList stored = entries();
-        typeInto(Form3->Init3Name1, QStringLiteral("Anne"));
-        Form2->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
-        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
-        Form3->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QCOMPARE(Form3->Init3Name1->text(), QStringLiteral("Anne"));
+        typeInto(program->Form3->Init3Name1, QStringLiteral("Anne"));
+        program->Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program->Form2));
+        QTest::mouseClick(program->Form2->Einstellungen, Qt::LeftButton);
+        program->Form3->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program->Form3));
+        QCOMPARE(program->Form3->Init3Name1->text(), QStringLiteral("Anne"));
 
-        Form2->move(20, 30);
-        QTest::mouseClick(Form3->BitBtn2, Qt::LeftButton);
-        QVERIFY(!Form3->isVisible());
-        QVERIFY(Form2->pos() != QPoint(20, 30));
+        program->Form2->move(20, 30);
+        QTest::mouseClick(program->Form3->BitBtn2, Qt::LeftButton);
+        QVERIFY(!program->Form3->isVisible());
+        QVERIFY(program->Form2->pos() != QPoint(20, 30));
         QCOMPARE(readFile(file()), std::string(AnnaAndBernd));
-        QCOMPARE(Form3->Init3Name1->text(), QStringLiteral("Anne"));
-        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QCOMPARE(program->Form3->Init3Name1->text(), QStringLiteral("Anne"));
+        QTest::mouseClick(program->Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program->Form3));
         QCOMPARE(entries(), stored);
 
-        typeInto(Form3->Init3Name1, QStringLiteral("Anne"));
-        Form2->move(20, 30);
-        Form3->close();
-        QVERIFY(!Form3->isVisible());
-        QCOMPARE(Form2->pos(), QPoint(20, 30));
+        typeInto(program->Form3->Init3Name1, QStringLiteral("Anne"));
+        program->Form2->move(20, 30);
+        program->Form3->close();
+        QVERIFY(!program->Form3->isVisible());
+        QCOMPARE(program->Form2->pos(), QPoint(20, 30));
         QCOMPARE(readFile(file()), std::string(AnnaAndBernd));
-        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
+        QTest::mouseClick(program->Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program->Form3));
         QCOMPARE(entries(), stored);
     }
 
@@ -545,7 +553,7 @@ class TestEinstell : public QObject {
         if (changedBeforeOpening)
             changeOutside();
         openSettings();
-        typeInto(Form3->Init3Name2, QStringLiteral("Carla"));
+        typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
         if (!changedBeforeOpening)
             changeOutside();
         const QStringList typed = entries();
@@ -556,7 +564,7 @@ class TestEinstell : public QObject {
             QStringLiteral("Bestätigen: DORUN.INI wurde inzwischen geändert. Trotzdem speichern?");
         QCOMPARE(questions(), QStringList{question});
         QCOMPARE(readFile(file()), outside);
-        QVERIFY(Form3->isVisible());
+        QVERIFY(program->Form3->isVisible());
         QCOMPARE(entries(), typed);
         QCOMPARE(Haushalt.Name3, std::string("Bernd"));
 
@@ -564,15 +572,15 @@ class TestEinstell : public QObject {
         boxes.answers = {true};
         save();
         QCOMPARE(questions(), QStringList{question});
-        QVERIFY(!Form3->isVisible());
+        QVERIFY(!program->Form3->isVisible());
         QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
         QCOMPARE(value("Namen", "Name3"), QStringLiteral("Bernd"));
         QCOMPARE(Haushalt.Name2, std::string("Carla"));
 
         boxes.shown.clear();
-        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        typeInto(Form3->Init3Name4, QStringLiteral("Dora"));
+        QTest::mouseClick(program->Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program->Form3));
+        typeInto(program->Form3->Init3Name4, QStringLiteral("Dora"));
         save();
         QCOMPARE(questions(), QStringList());
         QCOMPARE(value("Namen", "Name4"), QStringLiteral("Dora"));
@@ -583,36 +591,90 @@ class TestEinstell : public QObject {
     void enterAndEscape() {
         start(AnnaAndBernd);
         openSettings();
-        QTest::keyClick(Form3, Qt::Key_Escape);
-        QVERIFY(Form3->isVisible());
+        QTest::keyClick(program->Form3, Qt::Key_Escape);
+        QVERIFY(program->Form3->isVisible());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(!Form3->isVisible());
+        QVERIFY(!program->Form3->isVisible());
         QCOMPARE(readFile(file()), std::string(AnnaAndBernd));
         // The window manager gives the activation back to the calculator.
-        Form2->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        program->Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program->Form2));
 
-        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QVERIFY(Form3->BitBtn2->hasFocus());
-        for (QWidget *field : std::initializer_list<QWidget *>{
-                 Form3->Init3Name3, Form3->MaskInit3Date3, Form3->HochVoraus}) {
+        QTest::mouseClick(program->Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program->Form3));
+        QVERIFY(program->Form3->BitBtn2->hasFocus());
+        for (QWidget *field : std::initializer_list<QWidget *>{program->Form3->Init3Name3,
+                                                               program->Form3->MaskInit3Date3,
+                                                               program->Form3->HochVoraus}) {
             field->setFocus(Qt::TabFocusReason);
             QTest::keyClick(field, Qt::Key_Escape);
-            QVERIFY(Form3->isVisible());
+            QVERIFY(program->Form3->isVisible());
         }
-        typeInto(Form3->Init3Name3, QStringLiteral("Bert"));
-        QTest::keyClick(Form3->Init3Name3, Qt::Key_Return);
+        typeInto(program->Form3->Init3Name3, QStringLiteral("Bert"));
+        QTest::keyClick(program->Form3->Init3Name3, Qt::Key_Return);
         QCOMPARE(errors(), QStringList());
-        QVERIFY(!Form3->isVisible());
+        QVERIFY(!program->Form3->isVisible());
         QCOMPARE(value("Namen", "Name3"), QStringLiteral("Bert"));
-        Form2->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(Form2));
+        program->Form2->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program->Form2));
 
         // Opened again, the focus is where it was.
-        QTest::mouseClick(Form2->Einstellungen, Qt::LeftButton);
-        QVERIFY(QTest::qWaitForWindowActive(Form3));
-        QVERIFY(Form3->Init3Name3->hasFocus());
+        QTest::mouseClick(program->Form2->Einstellungen, Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(program->Form3));
+        QVERIFY(program->Form3->Init3Name3->hasFocus());
+    }
+
+    // The window alone, with the test as its owner: filled when it opens, at the place given;
+    // "Speichern" hands the checked entries over and writes nothing itself, a failing check
+    // hands nothing over; "Abbruch" asks to leave.
+    void aloneItIsFilledAndHandsItsEntriesOver() {
+        std::filesystem::remove_all(file().parent_path());
+        SetMessageBoxes(&boxes);
+        THaushalt household;
+        household.Name2 = "Carla";
+        household.Datum2 = EncodeDate(1990, 4, 3);
+        household.HochDatum = EncodeDate(2000, 1, 1);
+        household.Warnen = true;
+        household.Voraus = 14;
+        TForm3 window;
+        int fills = 0;
+        connect(&window, &TForm3::opening, this, [&] {
+            ++fills;
+            window.fill(household, WindowPos{40, 50});
+        });
+        std::vector<SettingsValues> saved;
+        connect(&window, &TForm3::settingsSaved, this,
+                [&](const SettingsValues &values) { saved.push_back(values); });
+        int cancels = 0;
+        connect(&window, &TForm3::cancelRequested, this, [&] { ++cancels; });
+
+        window.ShowForm();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QCOMPARE(fills, 1);
+        QCOMPARE(window.pos(), QPoint(40, 50));
+        QCOMPARE(window.Init3Name2->text(), QStringLiteral("Carla"));
+        QCOMPARE(window.MaskInit3Date2->dateText(), QStringLiteral("03.04.1990"));
+        QCOMPARE(window.HochVoraus->text(), QStringLiteral(" 14"));
+
+        typeInto(window.Init3Name1, QStringLiteral("Anna"));
+        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+        QCOMPARE(saved.size(), size_t(1));
+        QCOMPARE(saved[0].names, (std::array<std::string, 4>{"Anna", "Carla", "", ""}));
+        QCOMPARE(saved[0].birthDates[1], std::string("03.04.1990"));
+        QCOMPARE(saved[0].leadDays, std::string(" 14"));
+        QVERIFY(saved[0].remind);
+        QCOMPARE(QPoint(saved[0].settingsLeft, saved[0].settingsTop), window.pos());
+        QVERIFY(!std::filesystem::exists(file()));
+        QVERIFY(window.isVisible());
+
+        window.HochVoraus->setText(QStringLiteral("viele"));
+        QTest::mouseClick(window.BitBtn1, Qt::LeftButton);
+        QCOMPARE(saved.size(), size_t(1));
+        QCOMPARE(errors(), QStringList{"'viele' ist kein gültiger Integerwert."});
+
+        QTest::mouseClick(window.BitBtn2, Qt::LeftButton);
+        QCOMPARE(cancels, 1);
+        QCOMPARE(fills, 1);
     }
 };
 

@@ -3,7 +3,11 @@
 
 // Each of the four windows, as shown, carries what its .ui form designs: read from the form
 // itself, every design property is checked on the control it names, in a light and in a dark
-// colour scheme. (Where a window first comes up is the settings window test's.)
+// colour scheme. The main window's controls stand where its layout table puts them, in its
+// fonts, written out here so that a changed form cannot change what is expected (the other
+// windows' tests hold their own tables). (Where a window first comes up is the settings
+// window test's.)
+#include "LayoutTable.h"
 #include "TestSupport.h"
 #include "household/Haushalt.h"
 #include "ui/Berechng.h"
@@ -142,7 +146,7 @@ class ApplicationPalette {
     QPalette saved_;
 };
 
-using WindowOf = std::function<QWidget *()>;
+using WindowOf = std::function<QWidget *(const Program &)>;
 
 } // namespace
 
@@ -154,6 +158,16 @@ class TestFormDesign : public QObject {
     testing::FixedToday today_{2024, 3, 5};
     testing::RecordingMessageBoxes boxes_;
     QTemporaryDir dir_;
+    std::unique_ptr<Program> program_;
+
+    // The windows from a household with one person, the reminder off.
+    void createWindows() {
+        Haushalt = THaushalt{};
+        const std::filesystem::path settings = dir_.path().toStdString() + "/DORUN.INI";
+        std::ofstream(settings) << "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
+                                   "[Hochzeit]\nDatum=01.01.2000\nWarnen=0\nVoraus=0\n";
+        program_ = std::make_unique<Program>(boxes_, settings);
+    }
 
   private slots:
     void initTestCase() {
@@ -162,16 +176,52 @@ class TestFormDesign : public QObject {
         SetProgramEndHandler([] { QFAIL("the program must not end"); });
     }
 
-    void cleanup() { DiscardWindows(); }
+    void cleanup() { program_.reset(); }
+
+    // The main window's layout table: places within the window, or within Panel1 for the
+    // five controls in it; character heights in pixels.
+    void mainWindowLayout_data() {
+        using dorun::testing::layoutRow;
+        dorun::testing::addLayoutColumns();
+        layoutRow("TageName3", {147, 168, 39, 18}, 12, true);
+        layoutRow("TageName1", {147, 130, 36, 18}, 12, true);
+        layoutRow("Label1Tage1", {186, 131, 45, 15}, 12, true);
+        layoutRow("TageName2", {147, 150, 36, 17}, 12, true);
+        layoutRow("Label1Tage2", {186, 150, 45, 15}, 12, true);
+        layoutRow("Label1Tage3", {186, 168, 45, 15}, 12, true);
+        layoutRow("TageName4", {147, 187, 39, 19}, 12, true);
+        layoutRow("Label1Tage4", {186, 187, 45, 15}, 12, true);
+        layoutRow("Label1Name1", {0, 131, 142, 17}, 12, true);
+        layoutRow("Label1Name2", {0, 150, 142, 17}, 12, true);
+        layoutRow("Label1Name3", {0, 168, 142, 18}, 12, true);
+        layoutRow("Label1Name4", {0, 187, 142, 19}, 12, true);
+        layoutRow("BitBtn1", {13, 262, 225, 27}, 15, false, "Programmende");
+        layoutRow("BitBtn2", {13, 224, 103, 26}, 15, false, "Wählen Sie einen gezielten Tag aus");
+        layoutRow("BitBtn3", {134, 224, 104, 26}, 15, false, "Hinweise des Autors");
+        layoutRow("Panel1", {13, 13, 225, 92}, 0, false);
+        layoutRow("TageHochzeit", {58, 32, 109, 26}, 25, true);
+        layoutRow("Label4", {13, 64, 199, 20}, 16, true);
+        layoutRow("Label5", {56, 8, 109, 19}, 16, true);
+        layoutRow("Image1", {16, 32, 32, 32}, 0, false);
+        layoutRow("Image2", {176, 32, 32, 32}, 0, false);
+    }
+    void mainWindowLayout() {
+        createWindows();
+        program_->Form1->show();
+        QVERIFY(QTest::qWaitForWindowExposed(program_->Form1));
+        QCOMPARE(program_->Form1->size(), QSize(250, 298));
+        dorun::testing::verifyLayoutRow(program_->Form1);
+    }
 
     void windowAsItsFormSays_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<WindowOf>("windowOf");
         QTest::addColumn<bool>("dark");
-        const QList<std::pair<QString, WindowOf>> windows = {{"Main.ui", [] { return Form1; }},
-                                                             {"Berechng.ui", [] { return Form2; }},
-                                                             {"Einstell.ui", [] { return Form3; }},
-                                                             {"Info.ui", [] { return InfoBox; }}};
+        const QList<std::pair<QString, WindowOf>> windows = {
+            {"Main.ui", [](const Program &program) -> QWidget * { return program.Form1; }},
+            {"Berechng.ui", [](const Program &program) -> QWidget * { return program.Form2; }},
+            {"Einstell.ui", [](const Program &program) -> QWidget * { return program.Form3; }},
+            {"Info.ui", [](const Program &program) -> QWidget * { return program.InfoBox; }}};
         for (bool dark : {false, true})
             for (const auto &[file, windowOf] : windows)
                 QTest::addRow("%s, %s", qPrintable(file), dark ? "dark" : "light")
@@ -188,19 +238,15 @@ class TestFormDesign : public QObject {
             scheme.emplace(darkPalette());
         const QPalette application = QApplication::palette();
 
-        Haushalt = THaushalt{};
-        const std::filesystem::path settings = dir_.path().toStdString() + "/DORUN.INI";
-        std::ofstream(settings) << "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
-                                   "[Hochzeit]\nDatum=01.01.2000\nWarnen=0\nVoraus=0\n";
-        CreateWindows(boxes_, settings);
-        QWidget *window = windowOf();
+        createWindows();
+        QWidget *window = windowOf(*program_);
         QCOMPARE(window->objectName(), form.window);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // The married count blinks between its designed red and a grey: seen in its red.
-        Form1->Timer1->stop();
-        if (Form1->isMarriedCountDimmed())
-            Form1->Timer1Timer();
+        program_->Form1->Timer1->stop();
+        if (program_->Form1->isMarriedCountDimmed())
+            program_->Form1->Timer1Timer();
 
         // The window: the form's size, fixed; a close box only; stacked as designed; the
         // button face as background.

@@ -198,8 +198,7 @@ class TestFormPlacement : public QObject {
         std::ofstream(file) << "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
                                "[Hochzeit]\nDatum=01.01.2000\nWarnen=0\nVoraus=0\n"
                                "[Fenster_3]\nLinks=1500\nOben=1000\n";
-        dorun::ui::CreateWindows(boxes, file);
-        const auto discard = qScopeGuard([] { dorun::ui::DiscardWindows(); });
+        dorun::ui::Program program(boxes, file);
         QStringList off;
         const auto check = [&](QWidget *window) {
             QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -207,13 +206,13 @@ class TestFormPlacement : public QObject {
             if (const QString reason = offTheScreen(*window); !reason.isEmpty())
                 off << reason;
         };
-        dorun::ui::Form1->ShowForm();
-        check(dorun::ui::Form1);
-        dorun::ui::Form1->hide();
-        dorun::ui::Form2->ShowForm();
-        check(dorun::ui::Form2);
-        dorun::ui::Form3->ShowForm();
-        check(dorun::ui::Form3);
+        program.Form1->ShowForm();
+        check(program.Form1);
+        program.Form1->hide();
+        program.Form2->ShowForm();
+        check(program.Form2);
+        program.Form3->ShowForm();
+        check(program.Form3);
 
         // A real box over the settings window, at the screen's corner.
         QString boxOff = QStringLiteral("no box came");
@@ -226,18 +225,18 @@ class TestFormPlacement : public QObject {
             boxOff = offTheScreen(*box);
             static_cast<QMessageBox *>(box)->accept();
         });
-        dorun::ui::Form3->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(dorun::ui::Form3));
+        program.Form3->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.Form3));
         dorun::ui::QtMessageBoxes().show(
             dorun::MessageKind::Error, "Dorun",
             "'31.02.1970' ist kein gültiges Datum. Ein langer Text, damit der Kasten breit ist.");
         if (!boxOff.isEmpty())
             off << boxOff;
 
-        dorun::ui::Form2->hide();
-        dorun::ui::Form3->hide();
-        dorun::ui::InfoBox->ShowForm();
-        check(dorun::ui::InfoBox);
+        program.Form2->hide();
+        program.Form3->hide();
+        program.InfoBox->ShowForm();
+        check(program.InfoBox);
         QVERIFY2(off.isEmpty(), qPrintable(off.join(QStringLiteral("; "))));
     }
 };

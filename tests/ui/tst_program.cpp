@@ -10,7 +10,6 @@
 #include "ui/Einstell.h"
 #include "ui/Info.h"
 #include "ui/Main.h"
-#include "ui/Navigation.h"
 #include "ui/Program.h"
 #include "ui/SettingsLocation.h"
 
@@ -39,10 +38,8 @@ namespace {
 class StartupBoxes : public RecordingMessageBoxes {
   public:
     void show(MessageKind kind, const std::string &caption, const std::string &text) override {
-        for (QWidget *form : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2),
-                              static_cast<QWidget *>(Form3), static_cast<QWidget *>(InfoBox)}) {
-            windowVisibleAtABox = windowVisibleAtABox || (form && form->isVisible());
-        }
+        for (QWidget *window : QApplication::topLevelWidgets())
+            windowVisibleAtABox = windowVisibleAtABox || window->isVisible();
         RecordingMessageBoxes::show(kind, caption, text);
     }
     bool windowVisibleAtABox = false;
@@ -80,8 +77,10 @@ class TestProgram : public QObject {
     void namesOfPersonsOneAndThree();
     void namesAppliedAgain();
     void namesShowAsPlainText();
+    void reloadTakesInTheFileWithoutABox();
     void badStoredDate_data();
     void badStoredDate();
+    void reminderAtStartup_data();
     void reminderAtStartup();
     void mainWindowDesign();
     void windowsKeepTheDefaultFont();
@@ -106,6 +105,7 @@ class TestProgram : public QObject {
     QTemporaryDir dir_;
     StartupBoxes boxes_;
     int endRequests_ = 0;
+    std::unique_ptr<Program> program_;
 };
 
 void TestProgram::initTestCase() {
@@ -123,7 +123,7 @@ void TestProgram::init() {
 }
 
 void TestProgram::cleanup() {
-    DiscardWindows();
+    program_.reset();
     SetProgramEndHandler({});
 }
 
@@ -134,7 +134,7 @@ void TestProgram::start(const char *iniText) {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << iniText;
     }
-    CreateWindows(boxes_, file);
+    program_ = std::make_unique<Program>(boxes_, file);
 }
 
 // Without an absolute HOME the home folder is the user database's, never "/" or the current
@@ -182,34 +182,34 @@ void TestProgram::startWithoutFile() {
     QCOMPARE(boxes_.shown[0].caption, std::string("Warnung"));
     QVERIFY(!boxes_.windowVisibleAtABox);
 
-    QVERIFY(dorun::testing::showMainWindowActive());
-    QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
-    QCOMPARE(rowsShown(Form1->personRows()), QString("----"));
-    QCOMPARE(rowsShown(Form2->personRows()), QString("----"));
-    QVERIFY(Form1->TageHochzeit->isVisible());
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    QCOMPARE(program_->Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
+    QCOMPARE(rowsShown(program_->Form1->personRows()), QString("----"));
+    QCOMPARE(rowsShown(program_->Form2->personRows()), QString("----"));
+    QVERIFY(program_->Form1->TageHochzeit->isVisible());
     // Days since 30 December 1899.
-    QCOMPARE(Form1->TageHochzeit->text(), QString("45356"));
+    QCOMPARE(program_->Form1->TageHochzeit->text(), QString("45356"));
 }
 
 void TestProgram::namesOfPersonsOneAndThree() {
     start(AnnaAndBernd);
     QVERIFY(boxes_.shown.empty());
-    QVERIFY(dorun::testing::showMainWindowActive());
-    QCOMPARE(Form1->Label1Name1->text(), QString("Anna ist heute"));
-    QCOMPARE(Form1->Label1Name3->text(), QString("Bernd ist heute"));
-    QCOMPARE(Form2->Label2Name1->text(), QString("Anna ist dann"));
-    QCOMPARE(Form2->Label2Name3->text(), QString("Bernd ist dann"));
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    QCOMPARE(program_->Form1->Label1Name1->text(), QString("Anna ist heute"));
+    QCOMPARE(program_->Form1->Label1Name3->text(), QString("Bernd ist heute"));
+    QCOMPARE(program_->Form2->Label2Name1->text(), QString("Anna ist dann"));
+    QCOMPARE(program_->Form2->Label2Name3->text(), QString("Bernd ist dann"));
     // Captions are written for absent persons too, on hidden labels.
-    QCOMPARE(Form1->Label1Name2->text(), QString(" ist heute"));
-    QCOMPARE(Form2->Label2Name4->text(), QString(" ist dann"));
-    QCOMPARE(rowsShown(Form1->personRows()), QString("x-x-"));
-    QCOMPARE(rowsShown(Form2->personRows()), QString("x-x-"));
-    QCOMPARE(Form1->TageName1->text(), QString("23409"));
-    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
+    QCOMPARE(program_->Form1->Label1Name2->text(), QString(" ist heute"));
+    QCOMPARE(program_->Form2->Label2Name4->text(), QString(" ist dann"));
+    QCOMPARE(rowsShown(program_->Form1->personRows()), QString("x-x-"));
+    QCOMPARE(rowsShown(program_->Form2->personRows()), QString("x-x-"));
+    QCOMPARE(program_->Form1->TageName1->text(), QString("23409"));
+    QCOMPARE(program_->Form1->TageHochzeit->text(), QString("8830"));
     // Counts of hidden rows are written as well: days since 30 December 1899.
-    QCOMPARE(Form1->TageName2->text(), QString("45356"));
+    QCOMPARE(program_->Form1->TageName2->text(), QString("45356"));
     // What a screen reader says after the title: the shown rows as sentences.
-    QCOMPARE(Form1->accessibleDescription(),
+    QCOMPARE(program_->Form1->accessibleDescription(),
              QString("Wir sind heute 8830 Tage verheiratet. Anna ist heute 23409 Tage alt. "
                      "Bernd ist heute 22514 Tage alt."));
 }
@@ -219,12 +219,30 @@ void TestProgram::namesAppliedAgain() {
     // A name cleared and another given, as after a save in the settings window.
     Haushalt.Name1.clear();
     Haushalt.Name2 = "Carla";
-    ApplyNames();
-    QCOMPARE(rowsShown(Form1->personRows()), QString("-xx-"));
-    QCOMPARE(rowsShown(Form2->personRows()), QString("-xx-"));
-    QCOMPARE(Form1->Label1Name2->text(), QString("Carla ist heute"));
-    QCOMPARE(Form2->Label2Name2->text(), QString("Carla ist dann"));
-    QCOMPARE(Form1->Label1Name1->text(), QString(" ist heute"));
+    program_->ApplyNames();
+    QCOMPARE(rowsShown(program_->Form1->personRows()), QString("-xx-"));
+    QCOMPARE(rowsShown(program_->Form2->personRows()), QString("-xx-"));
+    QCOMPARE(program_->Form1->Label1Name2->text(), QString("Carla ist heute"));
+    QCOMPARE(program_->Form2->Label2Name2->text(), QString("Carla ist dann"));
+    QCOMPARE(program_->Form1->Label1Name1->text(), QString(" ist heute"));
+}
+
+// The file changed from outside and read again: names and counts in the windows at once,
+// without the start-up's warning of a missing wedding date or its reminder.
+void TestProgram::reloadTakesInTheFileWithoutABox() {
+    start(AnnaAndBernd);
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    std::ofstream(dir_.path().toStdString() + "/dorun/DORUN.INI")
+        << "[Namen]\nName2=Carla\nDatum2=05.03.2000\n[Hochzeit]\nWarnen=1\nVoraus=30\n";
+    program_->reloadSettings();
+    QVERIFY(boxes_.shown.empty());
+    QCOMPARE(rowsShown(program_->Form1->personRows()), QString("-x--"));
+    QCOMPARE(rowsShown(program_->Form2->personRows()), QString("-x--"));
+    QCOMPARE(program_->Form1->Label1Name2->text(), QString("Carla ist heute"));
+    QCOMPARE(program_->Form1->TageName2->text(), QString("8766"));
+    QCOMPARE(program_->Form2->Label2Name2->text(), QString("Carla ist dann"));
+    QCOMPARE(program_->Form2->Edit2Name2->text(), QString(" 8766"));
+    QCOMPARE(program_->Form2->Edit2Name2->accessibleName(), QString("Carla, Tage dann"));
 }
 
 // A name is text, not markup: no italics, no entity, no line break, no picture loaded.
@@ -233,12 +251,12 @@ void TestProgram::namesShowAsPlainText() {
           "Name3=<b>x</b><br>y\nDatum3=01.02.1960\nName4=<img src=\"/usr/share/pixmaps/x.png\">\n"
           "Datum4=01.02.1960\n[Hochzeit]\nDatum=01.01.2000\n");
     QVERIFY(boxes_.shown.empty());
-    QVERIFY(dorun::testing::showMainWindowActive());
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
     for (int person = 1; person <= PersonCount; ++person) {
         const QString name = QString::fromStdString(PersonName(Haushalt, person));
         const std::pair<QLabel *, QString> labels[] = {
-            {Form1->personRows()[person - 1].name, name + " ist heute"},
-            {Form2->personRows()[person - 1].name, name + " ist dann"}};
+            {program_->Form1->personRows()[person - 1].name, name + " ist heute"},
+            {program_->Form2->personRows()[person - 1].name, name + " ist dann"}};
         for (const auto &[label, caption] : labels) {
             QCOMPARE(label->text(), caption);
             QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -273,69 +291,86 @@ void TestProgram::badStoredDate() {
     QCOMPARE(QString::fromStdString(boxes_.shown[0].text),
              "'" + QString::fromUtf8(storedDate) + "' ist kein gültiges Datum.");
     QVERIFY(!boxes_.windowVisibleAtABox);
-    QVERIFY(Form3 && InfoBox);
+    // The start-up went on after the failure: the info window has its text.
+    QVERIFY(!program_->InfoBox->Memo1->toPlainText().isEmpty());
 
-    QVERIFY(dorun::testing::showMainWindowActive());
-    QCOMPARE(rowsShown(Form1->personRows()), QString("xxxx"));
-    for (const PersonRowControls<QLabel> &row : Form1->personRows())
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    QCOMPARE(rowsShown(program_->Form1->personRows()), QString("xxxx"));
+    for (const PersonRowControls<QLabel> &row : program_->Form1->personRows())
         QCOMPARE(row.name->text(), row.name->objectName());
     // The wedding date was read before the failing birth date.
-    QCOMPARE(Form1->TageHochzeit->text(), QString("8765"));
+    QCOMPARE(program_->Form1->TageHochzeit->text(), QString("8765"));
     QCOMPARE(boxes_.shown.size(), size_t(1));
 }
 
+void TestProgram::reminderAtStartup_data() {
+    QTest::addColumn<QByteArray>("warnen");
+    QTest::newRow("on") << QByteArray("1");
+    // Switched off with its lead still stored: the anniversary is due, and nothing comes.
+    QTest::newRow("off") << QByteArray("0");
+}
+
 void TestProgram::reminderAtStartup() {
-    start("[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
-          "[Hochzeit]\nDatum=10.03.2000\nWarnen=1\nVoraus=7\n");
+    QFETCH(QByteArray, warnen);
+    const QByteArray ini = "[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
+                           "[Hochzeit]\nDatum=10.03.2000\nWarnen=" +
+                           warnen + "\nVoraus=7\n";
+    start(ini.constData());
+    if (warnen == "0") {
+        QVERIFY(boxes_.shown.empty());
+        return;
+    }
     QCOMPARE(boxes_.shown.size(), size_t(1));
     QCOMPARE(boxes_.shown[0].kind, MessageKind::Information);
     QCOMPARE(boxes_.shown[0].caption, std::string("Information"));
+    QCOMPARE(boxes_.shown[0].text, std::string("Ihr habt in 5 Tagen Euren 24. Hochzeitstag!"));
     QVERIFY(!boxes_.windowVisibleAtABox);
     // Names were applied before the reminder came.
-    QCOMPARE(Form1->Label1Name1->text(), QString("Anna ist heute"));
+    QCOMPARE(program_->Form1->Label1Name1->text(), QString("Anna ist heute"));
 }
 
 // The windows build their controls in a font of the design, then take the default back: a
 // control made later without a font of its own must not inherit a font of the design.
 void TestProgram::windowsKeepTheDefaultFont() {
     start(AnnaAndBernd);
-    for (QWidget *window : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(Form2),
-                            static_cast<QWidget *>(Form3), static_cast<QWidget *>(InfoBox)}) {
+    for (QWidget *window :
+         {static_cast<QWidget *>(program_->Form1), static_cast<QWidget *>(program_->Form2),
+          static_cast<QWidget *>(program_->Form3), static_cast<QWidget *>(program_->InfoBox)}) {
         QCOMPARE(window->font(), QApplication::font());
         QCOMPARE(QLabel(window).font(), QApplication::font());
     }
-    QCOMPARE(Form2->Edit2Name1->font().family(), QString("Arial"));
-    QCOMPARE(Form2->Edit2Name1->font().pixelSize(), 12);
-    QVERIFY(Form2->Edit2Name1->font().bold());
-    QCOMPARE(InfoBox->Memo1->font().pixelSize(), 11);
-    QVERIFY(!InfoBox->Memo1->font().bold());
+    QCOMPARE(program_->Form2->Edit2Name1->font().family(), QString("Arial"));
+    QCOMPARE(program_->Form2->Edit2Name1->font().pixelSize(), 12);
+    QVERIFY(program_->Form2->Edit2Name1->font().bold());
+    QCOMPARE(program_->InfoBox->Memo1->font().pixelSize(), 11);
+    QVERIFY(!program_->InfoBox->Memo1->font().bold());
 }
 
 void TestProgram::mainWindowDesign() {
     start(AnnaAndBernd);
-    QVERIFY(dorun::testing::showMainWindowActive());
-    QCOMPARE(Form1->size(), QSize(250, 298));
-    QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
-    QVERIFY(Form1->isStayOnTop());
-    QVERIFY(!Form1->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!Form1->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    QCOMPARE(QApplication::focusWidget(), Form1->BitBtn1);
-    QVERIFY(Form1->BitBtn1->isDefault());
-    QCOMPARE(Form1->BitBtn1->toolTip(), QString("Programmende"));
-    QCOMPARE(Form1->BitBtn2->toolTip(), QString("Wählen Sie einen gezielten Tag aus"));
-    QCOMPARE(Form1->BitBtn3->toolTip(), QString("Hinweise des Autors"));
-    QCOMPARE(Form1->TageHochzeit->geometry(), QRect(58, 32, 109, 26));
-    QCOMPARE(Form1->TageHochzeit->font().pixelSize(), 25);
-    QVERIFY(Form1->TageHochzeit->font().bold());
-    QCOMPARE(QFontInfo(Form1->TageHochzeit->font()).family(), QString("Liberation Sans"));
-    QCOMPARE(Form1->Panel1->palette().color(QPalette::Window), QColor(Qt::white));
-    QVERIFY(Form1->Label1Name1->autoFillBackground());
-    QVERIFY(!Form1->Image1->pixmap().isNull());
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    QCOMPARE(program_->Form1->size(), QSize(250, 298));
+    QCOMPARE(program_->Form1->minimumSize(), program_->Form1->maximumSize());
+    QVERIFY(program_->Form1->isStayOnTop());
+    QVERIFY(!program_->Form1->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!program_->Form1->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(QApplication::focusWidget(), program_->Form1->BitBtn1);
+    QVERIFY(program_->Form1->BitBtn1->isDefault());
+    QCOMPARE(program_->Form1->BitBtn1->toolTip(), QString("Programmende"));
+    QCOMPARE(program_->Form1->BitBtn2->toolTip(), QString("Wählen Sie einen gezielten Tag aus"));
+    QCOMPARE(program_->Form1->BitBtn3->toolTip(), QString("Hinweise des Autors"));
+    QCOMPARE(program_->Form1->TageHochzeit->geometry(), QRect(58, 32, 109, 26));
+    QCOMPARE(program_->Form1->TageHochzeit->font().pixelSize(), 25);
+    QVERIFY(program_->Form1->TageHochzeit->font().bold());
+    QCOMPARE(QFontInfo(program_->Form1->TageHochzeit->font()).family(), QString("Liberation Sans"));
+    QCOMPARE(program_->Form1->Panel1->palette().color(QPalette::Window), QColor(Qt::white));
+    QVERIFY(program_->Form1->Label1Name1->autoFillBackground());
+    QVERIFY(!program_->Form1->Image1->pixmap().isNull());
     // Tab order: the three buttons in their order.
-    QCOMPARE(Form1->BitBtn1->nextInFocusChain(), Form1->BitBtn2);
-    QCOMPARE(Form1->BitBtn2->nextInFocusChain(), Form1->BitBtn3);
+    QCOMPARE(program_->Form1->BitBtn1->nextInFocusChain(), program_->Form1->BitBtn2);
+    QCOMPARE(program_->Form1->BitBtn2->nextInFocusChain(), program_->Form1->BitBtn3);
     // Every control can be found by its name and has something a screen reader can say.
-    for (QWidget *control : Form1->findChildren<QWidget *>()) {
+    for (QWidget *control : program_->Form1->findChildren<QWidget *>()) {
         if (control->objectName().startsWith("qt_")) {
             continue;
         }
@@ -360,94 +395,95 @@ void TestProgram::escapeEndsTheProgram() {
     QFETCH(int, key);
     QFETCH(int, endRequests);
     start(AnnaAndBernd);
-    QVERIFY(dorun::testing::showMainWindowActive());
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
     // To the focused button, which hands the unaccepted key on to the window.
     QKeyEvent event(type, key, Qt::NoModifier);
-    QApplication::sendEvent(Form1->BitBtn1, &event);
+    QApplication::sendEvent(program_->Form1->BitBtn1, &event);
     QCOMPARE(endRequests_, endRequests);
     // The main window is not hidden before the program ends.
-    QVERIFY(Form1->isVisible());
+    QVERIFY(program_->Form1->isVisible());
 }
 
 void TestProgram::exactlyOneHeartAtEveryTick() {
     start(AnnaAndBernd);
-    QCOMPARE(Form1->Timer2->interval(), 1000);
-    QVERIFY(Form1->Timer2->isActive());
-    QVERIFY(Form1->Image1->isHidden());
-    QVERIFY(!Form1->Image2->isHidden());
+    QCOMPARE(program_->Form1->Timer2->interval(), 1000);
+    QVERIFY(program_->Form1->Timer2->isActive());
+    QVERIFY(program_->Form1->Image1->isHidden());
+    QVERIFY(!program_->Form1->Image2->isHidden());
     // The heart also moves while the window is hidden.
     for (int tick = 1; tick <= 3; ++tick) {
-        Form1->Timer2Timer();
-        QVERIFY(Form1->Image1->isHidden() != Form1->Image2->isHidden());
-        QCOMPARE(Form1->Image1->isHidden(), tick % 2 == 0);
+        program_->Form1->Timer2Timer();
+        QVERIFY(program_->Form1->Image1->isHidden() != program_->Form1->Image2->isHidden());
+        QCOMPARE(program_->Form1->Image1->isHidden(), tick % 2 == 0);
     }
-    QVERIFY(dorun::testing::showMainWindowActive());
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
     for (int tick = 0; tick < 3; ++tick) {
-        Form1->Timer2Timer();
-        QVERIFY(Form1->Image1->isVisible() != Form1->Image2->isVisible());
+        program_->Form1->Timer2Timer();
+        QVERIFY(program_->Form1->Image1->isVisible() != program_->Form1->Image2->isVisible());
     }
 }
 
 void TestProgram::marriedCountBlinks() {
     start(AnnaAndBernd);
-    QCOMPARE(Form1->Timer1->interval(), 2000);
-    QVERIFY(Form1->Timer1->isActive());
-    const auto colour = [] {
-        return Form1->TageHochzeit->palette().color(QPalette::Active, QPalette::WindowText);
+    QCOMPARE(program_->Form1->Timer1->interval(), 2000);
+    QVERIFY(program_->Form1->Timer1->isActive());
+    const auto colour = [this] {
+        return program_->Form1->TageHochzeit->palette().color(QPalette::Active,
+                                                              QPalette::WindowText);
     };
     // Grey at creation, then red, then grey again; enabled throughout, so that assistive
     // tools never report the count as unavailable.
     const QColor grey = dorun::ui::TForm1::DimmedCountColour;
     QCOMPARE(colour(), grey);
-    Form1->Timer1Timer();
+    program_->Form1->Timer1Timer();
     QCOMPARE(colour(), QColor(Qt::red));
-    QVERIFY(Form1->TageHochzeit->isEnabled());
-    Form1->Timer1Timer();
+    QVERIFY(program_->Form1->TageHochzeit->isEnabled());
+    program_->Form1->Timer1Timer();
     QCOMPARE(colour(), grey);
-    QVERIFY(Form1->TageHochzeit->isEnabled());
+    QVERIFY(program_->Form1->TageHochzeit->isEnabled());
 }
 
 void TestProgram::countsFollowTheDate() {
     start(AnnaAndBernd);
-    QVERIFY(dorun::testing::showMainWindowActive());
-    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
-    Form1->BitBtn3->setFocus();
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    QCOMPARE(program_->Form1->TageHochzeit->text(), QString("8830"));
+    program_->Form1->BitBtn3->setFocus();
     // The date is checked at the heart's tick, made quick for the test.
-    Form1->Timer2->setInterval(1);
-    QSignalSpy hearts(Form1->Timer2, &QTimer::timeout);
+    program_->Form1->Timer2->setInterval(1);
+    QSignalSpy hearts(program_->Form1->Timer2, &QTimer::timeout);
     QTRY_VERIFY(hearts.size() >= 2);
-    QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
+    QCOMPARE(program_->Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
 
     // Midnight passes while the window stays active, with no key pressed: caption, counts and
     // description follow; the focus stays where it was.
     today_.set(std::chrono::year{2024} / 3 / 6);
-    QTRY_COMPARE(Form1->windowTitle(), QString("Mittwoch, 6. März 2024"));
-    QCOMPARE(Form1->TageHochzeit->text(), QString("8831"));
-    QCOMPARE(Form1->TageName1->text(), QString("23410"));
-    QCOMPARE(Form1->TageName3->text(), QString("22515"));
-    QVERIFY2(Form1->accessibleDescription().contains(QString("8831")),
-             qPrintable(Form1->accessibleDescription()));
-    QCOMPARE(QApplication::focusWidget(), Form1->BitBtn3);
-    QVERIFY(QApplication::activeWindow() == Form1);
+    QTRY_COMPARE(program_->Form1->windowTitle(), QString("Mittwoch, 6. März 2024"));
+    QCOMPARE(program_->Form1->TageHochzeit->text(), QString("8831"));
+    QCOMPARE(program_->Form1->TageName1->text(), QString("23410"));
+    QCOMPARE(program_->Form1->TageName3->text(), QString("22515"));
+    QVERIFY2(program_->Form1->accessibleDescription().contains(QString("8831")),
+             qPrintable(program_->Form1->accessibleDescription()));
+    QCOMPARE(QApplication::focusWidget(), program_->Form1->BitBtn3);
+    QVERIFY(QApplication::activeWindow() == program_->Form1);
 
     // The clock set back a day.
     today_.set(std::chrono::year{2024} / 3 / 5);
-    QTRY_COMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
-    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
+    QTRY_COMPARE(program_->Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
+    QCOMPARE(program_->Form1->TageHochzeit->text(), QString("8830"));
 
     // Hidden behind the calculator, the main window follows too; the calculator keeps the
     // date the user picked and stays the active window.
-    QVERIFY(dorun::testing::openCalculator());
+    QVERIFY(dorun::testing::openCalculator(*program_));
     const TDateTime picked = EncodeDate(2030, 1, 1);
-    Form2->Calendar1->setCalendarDate(picked);
-    const QString calculatorTitle = Form2->windowTitle();
+    program_->Form2->Calendar1->setCalendarDate(picked);
+    const QString calculatorTitle = program_->Form2->windowTitle();
     today_.set(std::chrono::year{2024} / 3 / 7);
-    QTRY_COMPARE(Form1->windowTitle(), QString("Donnerstag, 7. März 2024"));
-    QCOMPARE(Form1->TageHochzeit->text(), QString("8832"));
-    QVERIFY(Form1->isHidden());
-    QCOMPARE(Form2->Calendar1->CalendarDate(), picked);
-    QCOMPARE(Form2->windowTitle(), calculatorTitle);
-    QVERIFY(QApplication::activeWindow() == Form2);
+    QTRY_COMPARE(program_->Form1->windowTitle(), QString("Donnerstag, 7. März 2024"));
+    QCOMPARE(program_->Form1->TageHochzeit->text(), QString("8832"));
+    QVERIFY(program_->Form1->isHidden());
+    QCOMPARE(program_->Form2->Calendar1->CalendarDate(), picked);
+    QCOMPARE(program_->Form2->windowTitle(), calculatorTitle);
+    QVERIFY(QApplication::activeWindow() == program_->Form2);
     QVERIFY(boxes_.shown.empty());
 }
 
@@ -455,121 +491,121 @@ void TestProgram::refreshComesWithTheShow() {
     start(AnnaAndBernd);
     // A window manager may keep a new window from becoming active: caption and counts must
     // not wait for the activation.
-    ShowMainWindow();
-    QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
-    QCOMPARE(Form1->TageHochzeit->text(), QString("8830"));
+    program_->ShowMainWindow();
+    QCOMPARE(program_->Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
+    QCOMPARE(program_->Form1->TageHochzeit->text(), QString("8830"));
     // The activation that follows the show is the same one, not a second. (The date's own
     // check at the heart's tick is kept out of this.)
-    Form1->Timer2->stop();
+    program_->Form1->Timer2->stop();
     today_.set(std::chrono::year{2024} / 3 / 6);
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QCOMPARE(Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
+    QVERIFY(QTest::qWaitForWindowActive(program_->Form1));
+    QCOMPARE(program_->Form1->windowTitle(), QString("Dienstag, 5. März 2024"));
 }
 
 void TestProgram::individuellLeadsToCalculatorForGood() {
     start(AnnaAndBernd);
-    QVERIFY(dorun::testing::showMainWindowActive());
-    QTest::mouseClick(Form1->BitBtn2, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
-    QVERIFY(Form1->isHidden());
-    QVERIFY(!Form1->isStayOnTop());
-    QCOMPARE(Form2->size(), QSize(327, 417));
-    QCOMPARE(QApplication::focusWidget(), Form2->Fertig);
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    QTest::mouseClick(program_->Form1->BitBtn2, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(program_->Form2));
+    QVERIFY(program_->Form1->isHidden());
+    QVERIFY(!program_->Form1->isStayOnTop());
+    QCOMPARE(program_->Form2->size(), QSize(327, 417));
+    QCOMPARE(QApplication::focusWidget(), program_->Form2->Fertig);
     // The close box returns to the main window and does not end the program.
-    Form2->close();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QVERIFY(Form2->isHidden());
-    QVERIFY(!Form1->isStayOnTop());
+    program_->Form2->close();
+    QVERIFY(QTest::qWaitForWindowActive(program_->Form1));
+    QVERIFY(program_->Form2->isHidden());
+    QVERIFY(!program_->Form1->isStayOnTop());
     QCOMPARE(endRequests_, 0);
 }
 
 void TestProgram::fertigEndsTheProgram() {
     start(AnnaAndBernd);
-    QVERIFY(dorun::testing::showMainWindowActive());
-    QVERIFY(dorun::testing::openCalculator());
-    Form2->EinstellungenClick();
-    QVERIFY(Form3->isVisible());
-    QCOMPARE(Form3->windowTitle(), QString("Einstellungen"));
-    QVERIFY(Form2->isVisible());
-    QTest::mouseClick(Form2->Fertig, Qt::LeftButton);
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    QVERIFY(dorun::testing::openCalculator(*program_));
+    program_->Form2->EinstellungenClick();
+    QVERIFY(program_->Form3->isVisible());
+    QCOMPARE(program_->Form3->windowTitle(), QString("Einstellungen"));
+    QVERIFY(program_->Form2->isVisible());
+    QTest::mouseClick(program_->Form2->Fertig, Qt::LeftButton);
     QCOMPARE(endRequests_, 1);
-    QVERIFY(Form2->isHidden());
+    QVERIFY(program_->Form2->isHidden());
 }
 
 void TestProgram::infoFromMainThenOk() {
     start(AnnaAndBernd);
-    QVERIFY(dorun::testing::showMainWindowActive());
-    QTest::mouseClick(Form1->BitBtn3, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
-    QVERIFY(Form1->isHidden());
-    QVERIFY(InfoBox->isStayOnTop());
-    QCOMPARE(InfoBox->windowTitle(), QString("Info"));
-    QTest::mouseClick(InfoBox->OKButton, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QVERIFY(InfoBox->isHidden());
-    QVERIFY(Form2->isHidden());
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    QTest::mouseClick(program_->Form1->BitBtn3, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(program_->InfoBox));
+    QVERIFY(program_->Form1->isHidden());
+    QVERIFY(program_->InfoBox->isStayOnTop());
+    QCOMPARE(program_->InfoBox->windowTitle(), QString("Info"));
+    QTest::mouseClick(program_->InfoBox->OKButton, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(program_->Form1));
+    QVERIFY(program_->InfoBox->isHidden());
+    QVERIFY(program_->Form2->isHidden());
     QCOMPARE(endRequests_, 0);
 }
 
 void TestProgram::infoFromCalculatorThenOk() {
     start(AnnaAndBernd);
-    QVERIFY(dorun::testing::showMainWindowActive());
-    QVERIFY(dorun::testing::openCalculator());
-    QTest::mouseClick(Form2->BitBtn1, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
-    QVERIFY(Form2->isHidden());
-    InfoBox->OKButtonClick();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QVERIFY(Form2->isHidden());
-    QVERIFY(InfoBox->isHidden());
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    QVERIFY(dorun::testing::openCalculator(*program_));
+    QTest::mouseClick(program_->Form2->BitBtn1, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(program_->InfoBox));
+    QVERIFY(program_->Form2->isHidden());
+    program_->InfoBox->OKButtonClick();
+    QVERIFY(QTest::qWaitForWindowActive(program_->Form1));
+    QVERIFY(program_->Form2->isHidden());
+    QVERIFY(program_->InfoBox->isHidden());
 }
 
 void TestProgram::infoCloseBoxKeepsCalculatorHidden() {
     start(AnnaAndBernd);
-    QVERIFY(dorun::testing::showMainWindowActive());
-    Form1->Info1BtnClick();
-    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
-    InfoBox->close();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    QVERIFY(Form2->isHidden());
-    QVERIFY(InfoBox->isHidden());
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    program_->Form1->Info1BtnClick();
+    QVERIFY(QTest::qWaitForWindowActive(program_->InfoBox));
+    program_->InfoBox->close();
+    QVERIFY(QTest::qWaitForWindowActive(program_->Form1));
+    QVERIFY(program_->Form2->isHidden());
+    QVERIFY(program_->InfoBox->isHidden());
     QCOMPARE(endRequests_, 0);
     // The calculator's close handler runs also when it is already hidden.
-    Form1->hide();
-    Form2->close();
-    QVERIFY(Form1->isVisible());
+    program_->Form1->hide();
+    program_->Form2->close();
+    QVERIFY(program_->Form1->isVisible());
 }
 
 // Which window comes up where; the placement itself has its own tests.
 void TestProgram::placement() {
     start(AnnaAndBernd);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    Form2->show();
+    program_->Form2->show();
     // The calculator is centred, frame included, and can be centred again.
-    const QSize frame = Form2->frameGeometry().size();
+    const QSize frame = program_->Form2->frameGeometry().size();
     const QPoint centre((screen.width() - frame.width()) / 2,
                         (screen.height() - frame.height()) / 2);
-    QCOMPARE(Form2->pos(), centre);
-    Form2->move(10, 20);
-    Form2->recentre();
-    QCOMPARE(Form2->pos(), centre);
+    QCOMPARE(program_->Form2->pos(), centre);
+    program_->Form2->move(10, 20);
+    program_->Form2->recentre();
+    QCOMPARE(program_->Form2->pos(), centre);
     // The settings window starts at its designed place.
-    Form3->show();
-    QCOMPARE(Form3->pos(), QPoint(510, 215));
-    QCOMPARE(Form3->size(), QSize(387, 357));
+    program_->Form3->show();
+    QCOMPARE(program_->Form3->pos(), QPoint(510, 215));
+    QCOMPARE(program_->Form3->size(), QSize(387, 357));
 }
 
 void TestProgram::enterAndSpaceClickTheFocusedButton() {
     start(AnnaAndBernd);
-    QVERIFY(dorun::testing::showMainWindowActive());
-    Form1->BitBtn2->setFocus();
-    QTest::keyClick(Form1->BitBtn2, Qt::Key_Return);
-    QVERIFY(QTest::qWaitForWindowActive(Form2));
-    Form2->close();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
-    Form1->BitBtn3->setFocus();
-    QTest::keyClick(Form1->BitBtn3, Qt::Key_Space);
-    QVERIFY(QTest::qWaitForWindowActive(InfoBox));
+    QVERIFY(dorun::testing::showMainWindowActive(*program_));
+    program_->Form1->BitBtn2->setFocus();
+    QTest::keyClick(program_->Form1->BitBtn2, Qt::Key_Return);
+    QVERIFY(QTest::qWaitForWindowActive(program_->Form2));
+    program_->Form2->close();
+    QVERIFY(QTest::qWaitForWindowActive(program_->Form1));
+    program_->Form1->BitBtn3->setFocus();
+    QTest::keyClick(program_->Form1->BitBtn3, Qt::Key_Space);
+    QVERIFY(QTest::qWaitForWindowActive(program_->InfoBox));
 }
 
 QTEST_MAIN(TestProgram)

@@ -3,6 +3,8 @@
 
 #include "ui/controls/AccessibleLineEdit.h"
 
+#include "ui/ErrorGuard.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -40,9 +42,8 @@ class EntryAfterFocusReport : public QObject {
         if (!edit)
             return false;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        QMetaObject::invokeMethod(
-            this, [this, edit = QPointer<QLineEdit>(edit), reason] { enter(edit, reason); },
-            Qt::QueuedConnection);
+        runGuardedLater(this,
+                        [this, edit = QPointer<QLineEdit>(edit), reason] { enter(edit, reason); });
         return true;
     }
 

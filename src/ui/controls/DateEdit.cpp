@@ -79,7 +79,7 @@ DateDropDown::DateDropDown(QWidget *parent)
     calendar_->setMinimumSize(calendar_->sizeHint());
 
     connectGuarded(calendar_, &MonthCalendar::changed, this, &DateDropDown::showMonth);
-    connect(calendar_, &MonthCalendar::picked, this, &DateDropDown::picked);
+    connectGuarded(calendar_, &MonthCalendar::picked, this, &DateDropDown::picked);
     showMonth();
 }
 

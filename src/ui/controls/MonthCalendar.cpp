@@ -237,8 +237,7 @@ void MonthCalendar::keyPressEvent(QKeyEvent *event) {
 void MonthCalendar::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
     // Qt reports the calendar itself focused after this handler; the day follows it.
-    QMetaObject::invokeMethod(
-        this, [this] { ReportSelectedDayFocus(this); }, Qt::QueuedConnection);
+    runGuardedLater(this, [this] { ReportSelectedDayFocus(this); });
 }
 
 void MonthCalendar::paintEvent(QPaintEvent *) {

@@ -24,7 +24,9 @@ from .waiting import WAIT_SECONDS, HarnessError, wait_until
 class ScreenReader:
     """The Orca screen reader on the desktop. Its debug log records every utterance, also
     with no speech synthesizer behind it (none is used here): that log is what a blind user
-    would hear. Raises unittest.SkipTest where Orca is missing or cannot start.
+    would hear. Raises unittest.SkipTest where Orca is missing, or where it cannot run beside
+    another Orca because the machine gives it no process namespace; an Orca that is slow to
+    start is waited for (a busy machine makes it so), one that does not start fails the test.
 
     Orca refuses to start while another Orca of the same user runs anywhere on the machine
     (it looks for processes named orca): each one here runs in a process namespace of its
@@ -32,6 +34,9 @@ class ScreenReader:
     of its desktop. It ignores SIGTERM: it is ended with SIGKILL once its log is read."""
 
     STARTED = "ORCA: Startup complete notification made"
+    # Orca starts in a few seconds on an idle machine, in much longer while builds run beside
+    # it; only an Orca that has not started after this long has failed.
+    START_SECONDS = 120
     # The utterance in quotes, then the voice it is said with: "'Fertig push button.'{...}".
     UTTERANCE = re.compile(r" - SPEECH OUTPUT: '(.*)'(?: voice=\w+)? ?[\[{]")
 
@@ -74,17 +79,22 @@ class ScreenReader:
         self._copier.start()
         orca = ["orca", "--debug-file", os.ttyname(log_end), "-u", str(settings)]
         self.process = self._start(desktop, [*self.OWN_NAMESPACE, *orca], env)
-        if self._ended_before_orca():
+        own_namespace = not self._ended_before_orca()
+        if not own_namespace:
             # No namespaces on this machine (unshare refused): Orca as it is, which starts
             # where no other Orca of the user runs.
             self.process = self._start(desktop, orca, env)
         try:
-            wait_until(lambda: self.STARTED in self.log(), "Orca to start", timeout=30,
-                       alive=self._check_alive)
+            wait_until(lambda: self.STARTED in self.log(), "Orca to start",
+                       timeout=self.START_SECONDS, alive=self._check_alive)
         except HarnessError as error:
+            ended = self.process.poll() is not None
             self.close()
-            reason = (f"Orca cannot start here: {error}; its output: "
-                      f"{self.output_path.read_text(errors='replace')[-2000:]}")
+            output = self.output_path.read_text(errors="replace")[-2000:]
+            if own_namespace or not ended:
+                raise HarnessError(f"{error}; its output: {output}") from None
+            reason = (f"Orca ended before it started, without a process namespace of its own "
+                      f"(another Orca of the user may run): {error}; its output: {output}")
             print(f"skipped: {reason}", flush=True)
             raise unittest.SkipTest(reason) from None
 
