@@ -46,6 +46,11 @@ class MaskDateEdit : public QLineEdit, public IncompleteEntry {
     bool isEntryIncomplete() const override { return !requiredPositionsFilled(); }
 
   protected:
+    // Some styles (Adwaita, and the others of its family) draw a field flat where it is not
+    // tall enough for its text and their own frame, as this fixed-height field is not: they
+    // are told the text is as tall as the frame leaves room for, so that it is framed like the
+    // window's other fields.
+    void initStyleOption(QStyleOptionFrame *option) const override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
