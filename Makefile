@@ -11,7 +11,8 @@ JOBS ?= $(shell nproc)
 DEPS_OPTIONS ?=
 CMAKE_OPTIONS ?=
 
-.PHONY: all deps configure build run test deb reproducible screenshots fuzz bench clean
+.PHONY: all deps configure build run test makefiles-build dist deb deb-with-tests deb-in-chroot \
+	reproducible screenshots fuzz bench clean
 
 all: build
 
@@ -31,16 +32,45 @@ run: build
 test: DEPS_OPTIONS = --test
 # The tests build with warnings as errors, so a warning cannot land unseen.
 test: CMAKE_OPTIONS = -DBUILD_TESTING=ON -DDORUN_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-test: build
+test: build makefiles-build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The Debian package, built through debian/ by dpkg-buildpackage from a copy of the tree in
-# $(BUILD)/deb-src, without tests; the .deb, .changes and the rest go to $(BUILD). Then lintian
-# (pedantic, overrides only with a reason) and the package's own checks.
-deb:
-	scripts/install-deps --deb
-	scripts/build-deb $(BUILD)
+# The same build through CMake's default generator, Unix Makefiles, as Debian's build daemons
+# build (dh's CMake build uses it): Ninja forgives what Makefiles do not (a custom command's
+# output folder that nobody creates). Its tests are those of the Ninja build; the command
+# line's alone run here. It builds with the fortification level a newer dpkg sets, which the
+# project's flags must leave alone: a second definition would be a warning, here an error.
+MAKEFILES_BUILD = $(BUILD)/makefiles
+makefiles-build: deps
+	cmake -S . -B $(MAKEFILES_BUILD) -G "Unix Makefiles" $(CMAKE_OPTIONS) \
+		-DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=3
+	cmake --build $(MAKEFILES_BUILD) -j $(JOBS)
+	ctest --test-dir $(MAKEFILES_BUILD) --output-on-failure -R '^cli/'
+
+# The release tarball of HEAD (the tree without debian/), $(BUILD)/dorun-<version>.tar.xz.
+dist:
+	scripts/dist $(BUILD) HEAD
+
+# The Debian source package (its upstream tarball made as `make dist` makes it, of the
+# working tree) and the packages, built through debian/ by dpkg-buildpackage from a copy in
+# $(BUILD)/deb-src, without tests; the .dsc, the tarballs, the .deb files, .buildinfo and
+# .changes go to $(BUILD). Then lintian on all of it (pedantic, overrides only with a reason)
+# and the package's own checks. `make deb-with-tests` builds the same with the package's tests,
+# as Debian's build daemons do; `make deb-in-chroot` builds with them in a clean Debian 12
+# chroot that has nothing but the build dependencies (slow: it makes the chroot each time).
+DEB_OPTIONS ?=
+deb: DEPS_OPTIONS = --deb
+deb-with-tests: DEPS_OPTIONS = --deb --test
+deb-with-tests: DEB_OPTIONS = --tests
+deb deb-with-tests:
+	scripts/install-deps $(DEPS_OPTIONS)
+	scripts/build-deb $(DEB_OPTIONS) $(BUILD)
 	/usr/bin/python3 tests/packaging/test_deb.py --changes $(BUILD)/dorun_*.changes
+
+deb-in-chroot:
+	scripts/install-deps --deb --chroot
+	scripts/build-in-chroot $(BUILD)/chroot
+	/usr/bin/python3 tests/packaging/test_deb.py --changes $(BUILD)/chroot/dorun_*.changes
 
 # Two packages of the committed tree (HEAD), built in two different folders, must be the same
 # bytes.

@@ -15,28 +15,34 @@ namespace {
 
 constexpr int exitUsage = 2;
 
+// GNU's layout: at most 79 columns, two blanks at least between an option and its text (so
+// help2man tells them apart), where to report errors and the home page at the end.
 constexpr std::string_view helpText =
     "Aufruf: dorun [OPTION]\n"
     "\n"
-    "Zählt die Tage eines Haushalts: wie alt jede Person heute ist und wie lange das Paar\n"
-    "verheiratet ist; der Rechner gibt dieselben Zahlen für jedes andere Datum.\n"
+    "Zählt die Tage eines Haushalts: wie alt jede Person heute ist und wie lange\n"
+    "das Paar verheiratet ist; der Rechner gibt dieselben Zahlen für jedes andere\n"
+    "Datum.\n"
     "\n"
     "Optionen:\n"
-    "  -h, --help     diese Hilfe zeigen und beenden\n"
-    "      --version  die Version zeigen und beenden\n"
-    "      --erinnern ohne Fenster an Hochzeitstag und runde Tage erinnern, die heute\n"
-    "                 fällig sind (als Benachrichtigung, höchstens einmal am Tag);\n"
-    "                 zum Start bei der Anmeldung\n"
+    "  -h, --help      diese Hilfe zeigen und beenden\n"
+    "      --version   die Version zeigen und beenden\n"
+    "      --erinnern  ohne Fenster an Hochzeitstag und runde Tage erinnern, die\n"
+    "                  heute fällig sind (als Benachrichtigung, höchstens einmal\n"
+    "                  am Tag); zum Start bei der Anmeldung\n"
     "\n"
     "Dazu gelten die üblichen Optionen von Qt, etwa -platform, -style und -session.\n"
     "\n"
     "Die Einstellungen stehen in $XDG_CONFIG_HOME/dorun/DORUN.INI,\n"
-    "ohne XDG_CONFIG_HOME in ~/.config/dorun/DORUN.INI.\n";
+    "ohne XDG_CONFIG_HOME in ~/.config/dorun/DORUN.INI.\n"
+    "\n"
+    "Fehler melden: <https://example.org/dorun/issues>\n"
+    "Homepage von Dorun: <https://example.org/dorun>\n";
 
 constexpr std::string_view versionText =
     "dorun " DORUN_VERSION "\n"
     "Copyright 2026 Dorun-Projekt\n"
-    "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://www.gnu.org/licenses/gpl.html>\n"
+    "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>\n"
     "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
     "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n";
 
@@ -111,6 +117,13 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[]) {
     bool remind = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
+        // "--" ends the options, as with getopt; what follows is an operand, and the program
+        // takes none.
+        if (argument == "--") {
+            if (i + 1 < argc)
+                return refuse("unerwartetes Argument", argv[i + 1]);
+            break;
+        }
         if (argument == "--help" || argument == "-h") {
             return answer(helpText);
         }
@@ -127,7 +140,8 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[]) {
                 ++i;
             continue;
         }
-        if (argument.starts_with('-'))
+        // A lone "-" is an operand (standard input, by custom), not an option.
+        if (argument.starts_with('-') && argument != "-")
             return refuse("unbekannte Option", argument);
         return refuse("unerwartetes Argument", argument);
     }

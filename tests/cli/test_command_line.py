@@ -10,10 +10,12 @@ program started Qt before answering, Qt would abort for want of a display.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 PROGRAM = None
@@ -50,6 +52,30 @@ class CommandLineTest(unittest.TestCase):
                      "DORUN.INI"):
             self.assertIn(part, text)
 
+    def test_help_and_version_are_laid_out_as_gnu_asks(self):
+        metainfo = ElementTree.parse(Path(__file__).resolve().parents[2] /
+                                     "packaging/org.example.dorun.metainfo.xml")
+        home_page = metainfo.findtext("url[@type='homepage']")
+        bug_tracker = metainfo.findtext("url[@type='bugtracker']")
+        help_text = run("--help").stdout.decode("utf-8")
+        for line in help_text.splitlines() + run("--version").stdout.decode().splitlines():
+            self.assertLessEqual(len(line), 79, line)
+        # help2man takes an option's text from after two blanks at least.
+        options = [line for line in help_text.splitlines() if re.match(r" +-", line)]
+        self.assertGreaterEqual(len(options), 3, help_text)
+        for line in options:
+            self.assertRegex(line, r"^ +-\S+(, -\S+)?  +\S")
+        self.assertIn(f"\nFehler melden: <{bug_tracker}>\n", help_text)
+        self.assertIn(f"\nHomepage von Dorun: <{home_page}>\n", help_text)
+
+    def test_two_dashes_end_the_options(self):
+        """As with getopt: "--" alone is taken, and what follows it is an operand (refused
+        below, as the program takes none)."""
+        with tempfile.TemporaryDirectory() as home:
+            result = run("--erinnern", "--", XDG_CONFIG_HOME=f"{home}/config",
+                         XDG_STATE_HOME=f"{home}/state")
+        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, b"", b""))
+
     def test_refuses_what_it_does_not_know(self):
         cases = [
             (["--farbe"], "dorun: unbekannte Option „--farbe“\n"),
@@ -59,6 +85,11 @@ class CommandLineTest(unittest.TestCase):
             (["-session", "abc", "--farbe", "--help"], "dorun: unbekannte Option „--farbe“\n"),
             # The whole command line is checked before the reminder runs.
             (["--erinnern", "--farbe"], "dorun: unbekannte Option „--farbe“\n"),
+            # After "--" an option is an operand, and so is a lone "-" anywhere.
+            (["--", "--help"], "dorun: unerwartetes Argument „--help“\n"),
+            (["--erinnern", "--", "-platform", "xcb"],
+             "dorun: unerwartetes Argument „-platform“\n"),
+            (["-"], "dorun: unerwartetes Argument „-“\n"),
         ]
         for arguments, first_line in cases:
             with self.subTest(arguments=arguments):

@@ -2,8 +2,8 @@
 # SPDX-FileCopyrightText: 2026 Dorun-Projekt
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds the Debian packages of the committed tree (HEAD) twice and compares them byte for
-# byte. The second build runs in a folder of another name and depth, in another time zone and
+# Builds the Debian source package and the packages of the committed tree (HEAD) twice and
+# compares them byte for byte. The second build runs in a folder of another name and depth, in another time zone and
 # with another umask, as a second machine would.
 #
 #   tests/packaging/reproducible.sh OUTPUT
@@ -24,18 +24,20 @@ second=$output/second/built-elsewhere
 
 differ=0
 packages=0
-for deb in "$first"/*.deb; do
-    name=$(basename "$deb")
-    packages=$((packages + 1))
-    if cmp -s "$deb" "$second/$name"; then
-        echo "same:   $name $(sha256sum <"$deb" | cut -d' ' -f1)"
-    else
-        differ=1
-        echo "DIFFER: $name"
+for file in "$first"/*.dsc "$first"/*.tar.* "$first"/*.deb; do
+    name=$(basename "$file")
+    [[ "$name" == *.deb ]] && packages=$((packages + 1))
+    if cmp -s "$file" "$second/$name"; then
+        echo "same:   $name $(sha256sum <"$file" | cut -d' ' -f1)"
+        continue
+    fi
+    differ=1
+    echo "DIFFER: $name"
+    if [[ "$name" == *.deb ]]; then
         # Which files inside differ, to start the search from.
-        diff <(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time) \
+        diff <(dpkg-deb --fsys-tarfile "$file" | tar -tv --full-time) \
             <(dpkg-deb --fsys-tarfile "$second/$name" | tar -tv --full-time) || true
-        diff <(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./md5sums) \
+        diff <(dpkg-deb --ctrl-tarfile "$file" | tar -xO ./md5sums) \
             <(dpkg-deb --ctrl-tarfile "$second/$name" | tar -xO ./md5sums) || true
     fi
 done

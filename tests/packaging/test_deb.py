@@ -115,6 +115,12 @@ class ContentsTest(unittest.TestCase):
         self.assertEqual(rendered.returncode, 0, rendered.stderr)
         self.assertEqual(rendered.stderr, "")
         plain = re.sub(r".\x08", "", rendered.stdout)
+        # No line of the text is stretched to the margin around a word too long for the next
+        # one (the header and footer are spread by design).
+        for line in plain.splitlines()[1:-1]:
+            gaps = re.findall(r"(?<=\S) +(?=\S)", line.strip())
+            self.assertFalse(len(gaps) > 1 and sum(map(len, gaps)) >= 3 * len(gaps),
+                             f"stretched line in {page.name}:\n{line}")
         return plain, " ".join(plain.split())
 
     def test_the_manual_pages_are_dated_and_complete(self):
@@ -176,17 +182,37 @@ class PackageTest(unittest.TestCase):
         cls.scratch.cleanup()
 
     def test_lintian_finds_nothing_beyond_the_overrides(self):
-        result = subprocess.run(["lintian", "-I", "--pedantic", "--tag-display-limit", "0",
+        result = subprocess.run(["lintian", "-I", "-E", "--pedantic", "--tag-display-limit", "0",
                                  "--fail-on", "error,warning,info,pedantic", str(CHANGES)],
                                 capture_output=True, text=True)
         self.assertEqual(result.stdout, "")
         self.assertEqual(result.returncode, 0, result.stderr)
 
+    def test_the_source_is_the_release_tarball_and_debian(self):
+        listed = re.findall(r"^ [0-9a-f]{32} \d+ \S+ \S+ (\S+)$", CHANGES.read_text(), re.M)
+        dsc = [name for name in listed if name.endswith(".dsc")]
+        if not dsc:
+            self.skipTest("the .changes lists the packages alone")
+        self.assertRegex((CHANGES.parent / dsc[0]).read_text(), r"(?m)^Format: 3\.0 \(quilt\)$")
+        upstream = self.version.rsplit("-", 1)[0]
+
+        def members(name):
+            return run("tar", "-tf", str(CHANGES.parent / name)).splitlines()
+
+        release = members(f"dorun_{upstream}.orig.tar.xz")
+        self.assertIn(f"dorun-{upstream}/CMakeLists.txt", release)
+        self.assertEqual([m for m in release if not m.startswith(f"dorun-{upstream}/")], [])
+        self.assertEqual([m for m in release if m.startswith(f"dorun-{upstream}/debian")], [])
+        packaging = members(f"dorun_{self.version}.debian.tar.xz")
+        self.assertIn("debian/rules", packaging)
+        self.assertEqual([m for m in packaging if not m.startswith("debian/")], [])
+
     def test_each_lintian_override_gives_its_reason(self):
         # A block of overrides (up to a blank line) begins with the comment that gives its reason.
-        text = (PROJECT / "debian/dorun.lintian-overrides").read_text()
-        for block in text.strip().split("\n\n"):
-            self.assertTrue(block.startswith("# "), f"no reason given for:\n{block}")
+        for overrides in ("debian/dorun.lintian-overrides", "debian/source/lintian-overrides"):
+            text = (PROJECT / overrides).read_text()
+            for block in text.strip().split("\n\n"):
+                self.assertTrue(block.startswith("# "), f"no reason given in {overrides}:\n{block}")
 
     def test_the_program_its_debug_symbols_and_its_documents(self):
         self.assertEqual(set(self.debs), {"dorun", "dorun-dbgsym"})
