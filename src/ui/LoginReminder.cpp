@@ -14,6 +14,7 @@
 #include "ui/Program.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/SettingsLocation.h"
+#include "ui/WindowSystem.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -149,15 +150,9 @@ bool notify(const std::vector<std::string> &texts, const std::function<void()> &
     return true;
 }
 
-bool canShowWindows() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-           !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-// The information box of the program's own start-up reminder, with all texts.
+// The information box of the program's own start-up reminder, with all texts; the window
+// system is chosen.
 void showBox(int argc, char *argv[], const std::vector<std::string> &texts) {
-    PreferX11Platform();
     RepaintThroughTheConnection();
     QApplication app(argc, argv);
     app.setWindowIcon(ProgramIcon());
@@ -218,7 +213,7 @@ int RunLoginReminder(int argc, char *argv[]) {
         if (notify(texts, remember, [today] { openProgram(today); }))
             return 0;
     }
-    if (!canShowWindows()) {
+    if (ChooseWindowSystem(argc, argv)) {
         complain("keine Benachrichtigung möglich: " + joined(texts, false).toStdString());
         return 0;
     }

@@ -258,16 +258,6 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-void PreferX11Platform() {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;
-    const bool waylandSession =
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
-    // Elsewhere Qt's own choice is X11 already.
-    if (waylandSession)
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
-}
-
 namespace {
 
 // A catalogue read at the first text asked of it. Qt may ask from any thread.

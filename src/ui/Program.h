@@ -107,10 +107,6 @@ class Program : public QObject {
 // The program's icon at the sizes of a window icon: 16, 32 and 64 pixels.
 QIcon ProgramIcon();
 
-// Before the application object exists: in a Wayland session with XWayland, asks Qt for its
-// X11 platform first and for Wayland second, since the program places its windows and keeps
-// the main window on top, which Wayland allows no client. QT_QPA_PLATFORM, when set, decides.
-void PreferX11Platform();
 // Before the application object: on X11, repaints go to the X server through the connection,
 // not through shared memory. The windows repaint small areas every second or two (the blinking
 // count, the hearts), and over shared memory Qt waits for the server before it paints into the

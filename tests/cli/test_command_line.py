@@ -65,11 +65,11 @@ class CommandLineTest(unittest.TestCase):
         help_text = run("--help").stdout.decode("utf-8")
         for line in help_text.splitlines() + run("--version").stdout.decode().splitlines():
             self.assertLessEqual(len(line), 79, line)
-        # help2man takes an option's text from after two blanks at least.
+        # help2man takes an option (with its value's name) and its text apart at two blanks.
         options = [line for line in help_text.splitlines() if re.match(r" +-", line)]
         self.assertGreaterEqual(len(options), 3, help_text)
         for line in options:
-            self.assertRegex(line, r"^ +-\S+(, -\S+)?  +\S")
+            self.assertRegex(line, r"^ +-\S+(, -\S+)?( [A-Z.]+)?  +\S")
         self.assertIn(f"\nFehler melden: <{bug_tracker}>\n", help_text)
         self.assertIn(f"\nHomepage von Dorun: <{home_page}>\n", help_text)
 
@@ -148,6 +148,29 @@ class CommandLineTest(unittest.TestCase):
                                 stderr)
                 self.assertEqual(sorted(Path(home).rglob("*")),
                                  sorted(before + [Path(home, c) for c in created]))
+
+    def test_without_any_window_system_a_german_message(self):
+        """Neither an X server nor a Wayland compositor answers (a display nobody serves, a
+        socket a compositor left behind): the program says so in German and ends with 1, not
+        with Qt's abort."""
+        cases = [("nothing set", {}),
+                 ("a display nobody serves", {"DISPLAY": ":9997"}),
+                 ("a compositor's socket left behind", {"WAYLAND_DISPLAY": "wayland-left"})]
+        for name, variables in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as runtime:
+                left_behind = Path(runtime, "wayland-left")
+                left_behind.touch()
+                env = {k: v for k, v in os.environ.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                    "QT_QPA_PLATFORM")}
+                env.update(LC_ALL="C", XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=runtime,
+                           **variables)
+                result = subprocess.run([PROGRAM], env=env, capture_output=True, timeout=20)
+                self.assertEqual(result.returncode, 1, result.stderr.decode())
+                self.assertEqual(result.stderr.decode("utf-8"),
+                                 "dorun: Keine grafische Oberfläche erreichbar: weder ein "
+                                 "X-Server (DISPLAY) noch ein Wayland-Compositor "
+                                 "(WAYLAND_DISPLAY) antwortet.\n")
 
     def test_an_answer_that_cannot_be_written_is_no_success(self):
         if not os.path.exists("/dev/full"):

@@ -255,13 +255,14 @@ class PackageTest(unittest.TestCase):
                              ["/etc/xdg/autostart/org.example.dorun-erinnerung.desktop"])
 
     def test_depends_on_the_libraries_fonts_and_svg_plugin(self):
+        """Recommended: Qt's German texts, and its Wayland plugin for a desktop without X."""
         def names(field):
             text = run("dpkg-deb", "--field", str(self.debs["dorun"]), field)
             return {re.split(r"[ (]", item.strip())[0] for item in text.split(",") if item.strip()}
 
         self.assertLessEqual({"fonts-liberation2", "libqt6svg6", "libqt6widgets6", "libc6"},
                              names("Depends"))
-        self.assertEqual(names("Recommends"), {"qt6-translations-l10n"})
+        self.assertEqual(names("Recommends"), {"qt6-translations-l10n", "qt6-wayland"})
 
 
 if __name__ == "__main__":

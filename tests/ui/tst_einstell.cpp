@@ -494,8 +494,8 @@ class TestEinstell : public QObject {
         QCOMPARE(Haushalt.Warnen, false);
     }
 
-    // The stored place when it is 0 or more; a place no screen shows wholly is moved onto the
-    // nearest screen, and the file keeps it.
+    // The stored place when it is 0 or more; from a place the screen does not show whole, the
+    // window is moved just far enough to lie wholly on it, and the file keeps the place.
     void savedPlace_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QPoint>("place");
@@ -506,7 +506,8 @@ class TestEinstell : public QObject {
         QTest::newRow("nothing stored") << "" << QPoint(510, 215);
         QTest::newRow("top only") << "Links=-20\nOben=10\n" << QPoint(510, 10);
         QTest::newRow("off every screen") << "Links=5000\nOben=4000\n" << lastFit;
-        QTest::newRow("partly on the screen") << "Links=700\nOben=500\n" << QPoint(700, 500);
+        QTest::newRow("wholly on the screen") << "Links=700\nOben=500\n" << QPoint(700, 500);
+        QTest::newRow("partly on the screen") << "Links=1100\nOben=900\n" << lastFit;
         QTest::newRow("not a number") << "Links=abc\nOben=0x10\n" << QPoint(510, 16);
     }
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -389,9 +390,10 @@ void TestProgram::mainWindowDesign() {
     // Tab order: the three buttons in their order.
     QCOMPARE(program_->Form1->BitBtn1->nextInFocusChain(), program_->Form1->BitBtn2);
     QCOMPARE(program_->Form1->BitBtn2->nextInFocusChain(), program_->Form1->BitBtn3);
-    // Every control can be found by its name and has something a screen reader can say.
+    // Every control can be found by its name and has something a screen reader can say; Qt's
+    // own parts and the focus ring, which assistive tools do not see, aside.
     for (QWidget *control : program_->Form1->findChildren<QWidget *>()) {
-        if (control->objectName().startsWith("qt_")) {
+        if (control->objectName().startsWith("qt_") || qobject_cast<QFocusFrame *>(control)) {
             continue;
         }
         QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());

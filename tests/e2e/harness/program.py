@@ -59,7 +59,8 @@ class ProgramRun(AccessibleProgram):
                  file_size_limit=None, arguments=(), env=None, display=None):
         """settings: the text or bytes of DORUN.INI, or None for no file at all.
         file_size_limit: the largest file the program may write, in bytes (ulimit -f).
-        arguments: the program's command line; env: variables to add or replace.
+        arguments: the program's command line; env: variables to add or replace (None
+        removes one).
         display: another X display of the desktop to run on (the X tools below still look
         at the desktop's own)."""
         self.desktop = desktop
@@ -86,6 +87,8 @@ class ProgramRun(AccessibleProgram):
             "NO_FAKE_STAT": "1",
         })
         env.update(env_overrides)
+        for name in [name for name, value in env.items() if value is None]:
+            del env[name]
         if display is not None:
             env["DISPLAY"] = display
         self.log_path = self.folder / "program.log"
@@ -203,6 +206,14 @@ class ProgramRun(AccessibleProgram):
         left, top, _, _ = self.client_geometry(wid)
         frame_left, _, frame_top, _ = self.frame_extents(wid)
         return left - frame_left, top - frame_top
+
+    def frame_rect(self, wid):
+        """(left, top, right, bottom) of the window's frame on the screen, right and bottom
+        just outside it."""
+        left, top, width, height = self.client_geometry(wid)
+        frame_left, frame_right, frame_top, frame_bottom = self.frame_extents(wid)
+        return (left - frame_left, top - frame_top, left + width + frame_right,
+                top + height + frame_bottom)
 
     def window_title(self, wid):
         return self.desktop.run(["xdotool", "getwindowname", str(wid)], check=False).rstrip("\n")
