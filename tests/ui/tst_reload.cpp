@@ -55,6 +55,9 @@ class TestReload : public QObject {
     std::unique_ptr<Program> program_;
 
     std::filesystem::path file() const { return dir_.path().toStdString() + "/dorun/DORUN.INI"; }
+    std::filesystem::path calendar() const {
+        return dir_.path().toStdString() + "/data/dorun/dorun.ics";
+    }
 
     // As a synced folder brings a file: written beside it, then renamed over it.
     void renameOver(const char *text) {
@@ -65,9 +68,10 @@ class TestReload : public QObject {
 
     void start() {
         std::filesystem::remove_all(file().parent_path());
+        std::filesystem::remove_all(calendar().parent_path());
         std::filesystem::create_directories(file().parent_path());
         std::ofstream(file()) << AnnaAndBernd;
-        program_ = std::make_unique<Program>(boxes_, file());
+        program_ = std::make_unique<Program>(boxes_, file(), calendar());
         boxes_.shown.clear();
         QVERIFY(dorun::testing::showMainWindowActive(*program_));
     }
@@ -83,7 +87,8 @@ class TestReload : public QObject {
     void cleanup() { program_.reset(); }
 
     // Names and counts in the main window and the calculator, at once and without a word: no
-    // warning of the missing wedding date, no reminder; the wedding date read before stays.
+    // warning of the missing wedding date, no reminder; the wedding date read before stays. The
+    // kept calendar file follows.
     void mainWindowAndCalculatorTakeItIn() {
         start();
         QCOMPARE(program_->Form1->Label1Name2->text(), QString("Bernd ist heute"));
@@ -100,6 +105,9 @@ class TestReload : public QObject {
         QCOMPARE(program_->Form2->Edit2Name3->text(), QString(" 8766"));
         QCOMPARE(Haushalt.HochDatum, EncodeDate(2000, 3, 10));
         QVERIFY(boxes_.shown.empty());
+        const std::string kept = dorun::testing::readFile(calendar());
+        QVERIFY(kept.find("SUMMARY:Geburtstag von Carla\r\n") != std::string::npos);
+        QVERIFY(kept.find("SUMMARY:Geburtstag von Bernd") == std::string::npos);
     }
 
     // An open settings window: a field the user has not changed shows the file's value at once,
