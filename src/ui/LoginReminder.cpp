@@ -58,7 +58,7 @@ class SilentBoxes : public MessageBoxes {
 // What is to be said today, or nothing: no file, the reminder off, a file that cannot be read
 // (one line on standard error), nothing due.
 std::vector<std::string> remindersOfToday(const std::filesystem::path &settingsFile) {
-    const ReadStatus status = ReadRawFile(settingsFile, 1).status;
+    const ReadStatus status = ReadUserFile(settingsFile, 1).status;
     if (status == ReadStatus::Missing)
         return {};
     if (status == ReadStatus::Failed) {

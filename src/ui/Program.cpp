@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QTranslator>
 
 #include <mutex>
@@ -28,6 +29,15 @@ static void registerPictures() { Q_INIT_RESOURCE(dorun); }
 namespace dorun::ui {
 
 namespace {
+
+// WriteSettings under the busy cursor: the save may wait seconds for another program's save,
+// and for a slow disk.
+bool writeWithBusyCursor(const std::filesystem::path &file, const SettingsValues &values,
+                         FileStamp &expected) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    return WriteSettings(file, values, &expected);
+}
 
 // Where the boxes of a reload go: a file changed from outside is taken in without a word.
 class NoBoxes : public MessageBoxes {
@@ -118,18 +128,20 @@ void Program::FillSettings() {
     Form3->fill(Haushalt, ReadWindowPos(settingsFile_));
 }
 
-// The settings window's "Speichern" with checked entries: where the file has changed since
-// the window was filled, asks first ("Nein" writes nothing and leaves the window open as it
-// is); then writes all keys at once, with the calculator's place.
+// The settings window's "Speichern" with checked entries: writes all keys at once, with the
+// calculator's place. The save compares the file with the state the window was filled from
+// under its lock; where the file has changed, it asks first ("Nein" writes nothing and leaves
+// the window open as it is), and a "Ja" saves over the state the question was about: a change
+// that comes after the question is asked about again.
 void Program::SaveSettings(const SettingsValues &values) {
-    if (ChangedSince(settingsWindowSource_, settingsFile_) &&
-        !CurrentMessageBoxes().ask("Bestätigen",
-                                   "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?"))
-        return;
     SettingsValues withCalculator = values;
     withCalculator.calculatorLeft = Form2->x();
     withCalculator.calculatorTop = Form2->y();
-    WriteSettings(settingsFile_, withCalculator);
+    FileStamp expected = settingsWindowSource_;
+    while (!writeWithBusyCursor(settingsFile_, withCalculator, expected))
+        if (!CurrentMessageBoxes().ask("Bestätigen",
+                                       "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?"))
+            return;
     afterSave();
 }
 

@@ -585,6 +585,47 @@ class TestEinstell : public QObject {
         QCOMPARE(value("Namen", "Name4"), QStringLiteral("Dora"));
     }
 
+    // Another program's save that comes while "Speichern" waits for the lock, after the window
+    // could have looked at the file, is not overwritten unasked: the question comes, "Nein"
+    // keeps that program's file and the window's entries, "Ja" saves over it. The busy cursor
+    // shows while the save waits, and goes with it.
+    void saveAsksAboutAChangeMadeWhileItWaits() {
+        std::string outside = AnnaAndBernd;
+        outside.replace(outside.find("Bernd"), 5, "Berta Lang");
+        start(AnnaAndBernd);
+        openSettings();
+        typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        const QStringList typed = entries();
+
+        boxes.answers = {false};
+        Qt::CursorShape cursorWhileWaiting = Qt::ArrowCursor;
+        {
+            dorun::testing::LockHolder other(file().string() + ".lock", [&] {
+                if (const QCursor *cursor = QGuiApplication::overrideCursor())
+                    cursorWhileWaiting = cursor->shape();
+                dorun::testing::writeFile(file(), outside);
+            });
+            save();
+            QVERIFY(other.sawWaiter());
+        }
+        QCOMPARE(cursorWhileWaiting, Qt::WaitCursor);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        const QString question =
+            QStringLiteral("Bestätigen: DORUN.INI wurde inzwischen geändert. Trotzdem speichern?");
+        QCOMPARE(questions(), QStringList{question});
+        QCOMPARE(readFile(file()), outside);
+        QVERIFY(program->Form3->isVisible());
+        QCOMPARE(entries(), typed);
+
+        boxes.shown.clear();
+        boxes.answers = {true};
+        save();
+        QCOMPARE(questions(), QStringList{question});
+        QVERIFY(!program->Form3->isVisible());
+        QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
+        QCOMPARE(value("Namen", "Name3"), QStringLiteral("Bernd"));
+    }
+
     // Enter saves from a field and presses a focused button; on the first opening that is
     // "Abbruch". Escape does nothing.
     void enterAndEscape() {
