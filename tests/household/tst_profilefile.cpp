@@ -22,9 +22,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -1256,6 +1259,35 @@ class TestProfileFile : public QObject {
         QVERIFY(SaveLock(ini(), std::chrono::milliseconds(0)).Held());
     }
 
+    // Saves take turns: one that has just let the lock go and comes again at once waits behind
+    // the one that waited for it, instead of taking the lock again before that one is woken.
+    void aSaveThatWaitedGoesFirst() {
+        writeFile(ini(), "");
+        std::mutex guard;
+        std::string order; // who had the lock, in turn
+        const auto had = [&](char who) {
+            const std::lock_guard<std::mutex> lock(guard);
+            order += who;
+        };
+        auto first = std::make_unique<SaveLock>(ini(), std::chrono::seconds(1));
+        QVERIFY(first->Held());
+        std::thread waiting([&] {
+            const SaveLock lock(ini(), std::chrono::seconds(10));
+            if (lock.Held())
+                had('W');
+        });
+        for (int i = 0; i < 5000 && !flockWaitedFor(folder() / "DORUN.INI.lock"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        first.reset();
+        {
+            const SaveLock again(ini(), std::chrono::seconds(10));
+            if (again.Held())
+                had('A');
+        }
+        waiting.join();
+        QCOMPARE(QString::fromStdString(order), QStringLiteral("WA"));
+    }
+
     // A save that expects the file in the state its values were read from compares it under the
     // lock: another program's save that took the lock first, while this one waited for it, is
     // not overwritten, and the state it left comes back. A save that expects that state goes
@@ -1289,21 +1321,25 @@ class TestProfileFile : public QObject {
     // is written, so that what was saved is always read back; one that ends at the limit is
     // saved and read back whole.
     void saveBeyondTheReadLimitRefused_data() {
+        QTest::addColumn<int>("nameLength");
         QTest::addColumn<int>("beyondLimit"); // bytes the saved file would have beyond it
-        QTest::newRow("ends at the limit") << 0;
-        QTest::newRow("one byte beyond") << 1;
-        QTest::newRow("a name beyond") << 200;
+        QTest::newRow("ends at the limit") << 4 << 0;
+        QTest::newRow("one byte beyond") << 4 << 1;
+        QTest::newRow("a long name, far beyond") << 1000 << 900;
     }
     void saveBeyondTheReadLimitRefused() {
+        QFETCH(int, nameLength);
         QFETCH(int, beyondLimit);
-        const std::string added = "[Namen]\nName1=Anna\n";
+        const std::string name(std::size_t(nameLength), 'A');
+        const std::string added = "[Namen]\nName1=" + name + "\n";
         const std::size_t size = ProfileFile::MaxBytes + std::size_t(beyondLimit) - added.size();
-        std::string comments = repeated("; " + repeated("x", 97) + "\n", int(size / 100));
+        // Comment lines of 100 bytes, and a longer last one to make up the size.
+        std::string comments = repeated("; " + repeated("x", 97) + "\n", int(size / 100) - 1);
         comments += "; " + std::string(size - comments.size() - 3, 'y') + "\n";
         QCOMPARE(comments.size(), size);
         writeFile(ini(), comments);
         const QByteArray error =
-            errorOf<EWriteError>([&] { ProfileFile(ini()).WriteString("Namen", "Name1", "Anna"); });
+            errorOf<EWriteError>([&] { ProfileFile(ini()).WriteString("Namen", "Name1", name); });
         if (beyondLimit > 0) {
             QCOMPARE(error, QByteArray(WriteRefused));
             QVERIFY(readFile(ini()) == comments);
@@ -1312,8 +1348,7 @@ class TestProfileFile : public QObject {
         }
         QCOMPARE(error, QByteArray("<kein Fehler>"));
         QCOMPARE(fs::file_size(ini()), std::uintmax_t(ProfileFile::MaxBytes));
-        QCOMPARE(qbytes(ProfileFile(ini()).ReadString("Namen", "Name1", Fallback)),
-                 QByteArray("Anna"));
+        QCOMPARE(ProfileFile(ini()).ReadString("Namen", "Name1", Fallback), name);
     }
 
     // Two programs saving different keys at the same time lose none of them.
