@@ -752,7 +752,8 @@ class TestProfileFile : public QObject {
     }
 
     // Root's save in a user's home without a settings folder yet makes the folders, the file
-    // and its lock file as the user's own, and saves there again.
+    // and its lock file as the user's own, and saves there again, also a save that compares
+    // the file with the state it was read in.
     void rootSavesInAUsersHomeAsTheUser() {
         if (geteuid() != 0)
             QSKIP("needs root to save in another user's folder");
@@ -761,7 +762,9 @@ class TestProfileFile : public QObject {
         const fs::path config = folder() / "home/.config";
         const fs::path path = config / "dorun/DORUN.INI";
         ProfileFile(path).WriteString("Namen", "Name1", "Anna");
-        ProfileFile(path).WriteString("Namen", "Name2", "Bernd");
+        FileStamp read = TakeFileStamp(path);
+        QVERIFY(ProfileFile(path).Update(
+            [](ProfileText &text) { text.WriteString("Namen", "Name2", "Bernd"); }, &read));
         fs::permissions(folder(), fs::perms(0700));
         QCOMPARE(qbytes(readFile(path)), QByteArray("[Namen]\nName1=Anna\nName2=Bernd\n"));
         const gid_t nogroup = NobodyId;
