@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What the windows call on every refresh: day counts, the date texts, date parsing; a save
-// of the settings; and the reload and save of settings files from 1 KiB to 16 MiB, with the
-// peak of the memory they take.
+// of the settings; the calendar file after a save and at start-up; and the reload and save of
+// settings files from 1 KiB to 16 MiB, with the peak of the memory they take.
+#include "household/Calendar.h"
 #include "household/DateModel.h"
 #include "household/DayArithmetic.h"
+#include "household/HouseholdDays.h"
 #include "household/Numbers.h"
+#include "household/ProfileText.h"
 #include "household/Settings.h"
 
 #include <benchmark/benchmark.h>
@@ -127,6 +130,30 @@ void BM_WriteSettings100Lines(benchmark::State &state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WriteSettings100Lines);
+
+// The calendar of a household of three persons and a marriage (some 150 events, with alarms),
+// built and written out by libical.
+void BM_HouseholdCalendar(benchmark::State &state) {
+    const HouseholdDates dates = ReadHouseholdDates(ProfileText(hundredLines()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HouseholdCalendar(dates, 1709640000));
+}
+BENCHMARK(BM_HouseholdCalendar);
+
+// What start-up adds for the calendar file when it is current already: the settings read, the
+// calendar built and compared with the file, nothing written.
+void BM_KeepCalendarCurrentUnchanged(benchmark::State &state) {
+    char folderTemplate[] = "/tmp/dorun-bench-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(folderTemplate);
+    const std::filesystem::path settings = folder / "DORUN.INI";
+    const std::filesystem::path calendar = folder / "dorun.ics";
+    std::ofstream(settings, std::ios::binary) << hundredLines();
+    KeepCalendarCurrent(settings, calendar);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(KeepCalendarCurrent(settings, calendar));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_KeepCalendarCurrentUnchanged);
 
 class NoBoxes : public MessageBoxes {
   public:

@@ -22,6 +22,8 @@ platform. Measured:
   the instructions go, function by function, in the three programs.
 - dorun --erinnern, as run at login, with the reminder on and nothing due: CPU time, wall time
   and peak memory of each run, and the windows the X server mapped meanwhile (none).
+- The answers on the terminal, dorun --version, --heute, --am and --wann: CPU time, wall time
+  and peak memory of each run, and the windows mapped and files made meanwhile (none).
 - Idle: CPU time of every thread (/proc/PID/task/*/schedstat, in ns; /proc/PID/stat counts in
   10 ms ticks, too coarse for the goals, and is given alongside) over a window of --idle-seconds
   (60 by default) once the windows have settled, as a share of one core. Measured at the same
@@ -71,6 +73,9 @@ GOAL_IDLE_SHOWN = 0.05  # % of a core
 GOAL_IDLE_HIDDEN = 0.02
 # dorun --erinnern with nothing due: CPU time of the whole process.
 GOAL_REMINDER_CPU_MS = 50
+# The answers on the terminal: CPU time of the whole process.
+GOAL_TERMINAL_CPU_MS = 20
+TERMINAL_TASKS = (("--version",), ("--heute",), ("--am", "05.03.2024"), ("--wann", "20000"))
 # In process, CPU time per call.
 GOAL_IN_PROCESS_MS = 1.0
 # Settings files of 16 MiB: reload and save together, CPU time; and the most heap either takes
@@ -154,6 +159,35 @@ def reminder_runs(desktop, watcher, dorun, env, runs):
     return figures, len(watcher.top_level_maps(first))
 
 
+def terminal_runs(desktop, watcher, dorun, env, home, runs):
+    """Each answer on the terminal, run after run: {task: [(wall time s, peak memory KiB, CPU
+    time s)]}, the windows the X server mapped meanwhile and the files made in the home folder
+    (none of either, if sound)."""
+    first = time.monotonic()
+    before = sorted(home.rglob("*"))
+    figures = {}
+    for task in TERMINAL_TASKS:
+        figures[task] = []
+        for _ in range(runs):
+            started = time.monotonic()
+            process = desktop.spawn([dorun, *task], env=env)
+            _, status, usage = os.wait4(process.pid, 0)
+            process.returncode = os.waitstatus_to_exitcode(status)
+            if process.returncode != 0:
+                raise HarnessError(f"dorun {' '.join(task)} ended with {process.returncode}")
+            figures[task].append((time.monotonic() - started, usage.ru_maxrss,
+                                  usage.ru_utime + usage.ru_stime))
+    made = len(set(home.rglob("*")) - set(before))
+    return figures, len(watcher.top_level_maps(first)), made
+
+
+def callgrind_terminal(desktop, dorun, env, folder):
+    """Instructions of one run of each answer on the terminal."""
+    return {task: callgrind_reminder(desktop, dorun, env,
+                                     folder / f"callgrind.dorun{task[0]}.out", task)
+            for task in TERMINAL_TASKS}
+
+
 def callgrind_total(out):
     for line in out.read_text().splitlines():
         if line.startswith(("summary:", "totals:")):
@@ -161,10 +195,11 @@ def callgrind_total(out):
     raise HarnessError(f"no instruction count in {out}")
 
 
-def callgrind_reminder(desktop, dorun, env, out):
-    """Instructions of one dorun --erinnern with nothing due, which ends by itself."""
+def callgrind_reminder(desktop, dorun, env, out, task=("--erinnern",)):
+    """Instructions of one dorun --erinnern with nothing due (or of another task that ends by
+    itself)."""
     process = desktop.spawn(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                             dorun, "--erinnern"], env=env)
+                             dorun, *task], env=env)
     try:
         process.wait(timeout=300)
     finally:
@@ -205,7 +240,7 @@ PROFILE_ROWS = (
     ("texts shaped (HarfBuzz)", "hb_shape_full"),
     ("glyphs loaded and hinted (FreeType)", "FT_Load_Glyph"),
     ("dorun: the four windows built", "dorun::ui::Program::Program(dorun::MessageBoxes&, "
-     "std::filesystem::__cxx11::path)"),
+     "std::filesystem::__cxx11::path, bool)"),
     ("dorun: the main window shown", "dorun::ui::Program::ShowMainWindow()"),
     ("event loop: first paint, Escape", "QApplication::exec()"),
     ("QApplication destructor", "QApplication::~QApplication()"),
@@ -402,7 +437,8 @@ def round_medians(rounds, measure, scale):
     return values, ratios
 
 
-def report(args, rounds, instructions, idle, benchmarks, profile, reminder=None):
+def report(args, rounds, instructions, idle, benchmarks, profile, reminder=None,
+           terminal=None):
     lines = []
     now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
     lines.append("# dorun against a minimal Qt Widgets program")
@@ -442,6 +478,21 @@ def report(args, rounds, instructions, idle, benchmarks, profile, reminder=None)
                       if instructions else "")
             lines.append(f"| the same, instructions (callgrind) | | | "
                          f"{reminder_instructions / 1e6:.1f} M | {beside} | | |")
+    if terminal:
+        figures, mapped, made, instructions_of = terminal
+        for task, runs in figures.items():
+            cpu_ms = statistics.median(f[2] for f in runs) * 1000
+            wall_ms = statistics.median(f[0] for f in runs) * 1000
+            memory = statistics.median(f[1] for f in runs) / 1024
+            goal = goal_text(cpu_ms <= GOAL_TERMINAL_CPU_MS and mapped == 0 and made == 0,
+                             f"≤ {GOAL_TERMINAL_CPU_MS} ms CPU, no window, no file")
+            lines.append(f"| dorun {' '.join(task)}: CPU time, median of {len(runs)} (wall "
+                         f"time, peak memory; windows mapped, files made by all of them) | | | "
+                         f"{cpu_ms:.1f} ms ({wall_ms:.1f} ms, {memory:.1f} MiB; {mapped}, "
+                         f"{made}) | | {goal} | |")
+            if instructions_of:
+                lines.append(f"| the same, instructions (callgrind) | | | "
+                             f"{instructions_of[task] / 1e6:.2f} M | | | |")
     if instructions:
         i_min, i_designed, i_dor, i_fonts = instructions
         i_ratio = i_dor / i_min
@@ -527,6 +578,8 @@ def main():
         (config / "dorun").mkdir(parents=True)
         (config / "dorun" / "DORUN.INI").write_text(SETTINGS)
         env["XDG_CONFIG_HOME"] = str(config)
+        # The calendar file the program keeps goes to the desktop's folder too.
+        env["XDG_DATA_HOME"] = str(desktop.folder / "data")
         # The X server's MapNotify events, recorded by the desktop.
         watcher = desktop.events
 
@@ -554,6 +607,21 @@ def main():
               "mapped".format(statistics.median(f[2] for f in reminder[0]) * 1000, args.runs,
                               reminder[1]), flush=True)
 
+        terminal_home = desktop.folder / "terminal-home"
+        terminal_home.mkdir()
+        terminal_env = dict(env, HOME=str(terminal_home),
+                            XDG_DATA_HOME=str(terminal_home / ".local" / "share"),
+                            XDG_STATE_HOME=str(terminal_home / ".local" / "state"))
+        terminal = terminal_runs(desktop, watcher, dorun, terminal_env, terminal_home, args.runs)
+        terminal += (None if args.no_callgrind else callgrind_terminal(
+            desktop, dorun, terminal_env, args.build / "bench"),)
+        for task, runs in terminal[0].items():
+            print("dorun {}: CPU {:.1f} ms (median of {})".format(
+                " ".join(task), statistics.median(f[2] for f in runs) * 1000, args.runs),
+                flush=True)
+        print(f"terminal answers: {terminal[1]} windows mapped, {terminal[2]} files made",
+              flush=True)
+
         instructions = profile = None
         if not args.no_callgrind:
             profiles = args.build / "bench"
@@ -575,7 +643,7 @@ def main():
         desktop.close()
 
     text = report(args, rounds, instructions, idle, benchmark_rows(args.benchmarks), profile,
-                  reminder)
+                  reminder, terminal)
     print()
     print(text)
     if args.results:

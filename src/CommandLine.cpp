@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 
+#include "Terminal.h"
 #include "ui/LoginReminder.h"
 
 #include <array>
@@ -25,16 +26,27 @@ constexpr std::string_view helpText =
     "Datum.\n"
     "\n"
     "Optionen:\n"
-    "  -h, --help      diese Hilfe zeigen und beenden\n"
-    "      --version   die Version zeigen und beenden\n"
-    "      --erinnern  ohne Fenster an Hochzeitstag und runde Tage erinnern, die\n"
-    "                  heute fällig sind (als Benachrichtigung, höchstens einmal\n"
-    "                  am Tag); zum Start bei der Anmeldung\n"
+    "  -h, --help             diese Hilfe zeigen und beenden\n"
+    "      --version          die Version zeigen und beenden\n"
+    "      --heute            die Tage von heute zeigen, wie das Hauptfenster\n"
+    "      --am TT.MM.JJJJ    die Tage an diesem Datum zeigen, wie der Rechner\n"
+    "      --wann N           zeigen, an welchem Tag jeder N Tage alt ist und die\n"
+    "                         Ehe N Tage dauert\n"
+    "      --kalender DATEI   Geburtstage, Hochzeitstag und runde Tage als\n"
+    "                         iCalendar in DATEI schreiben (-: Standardausgabe)\n"
+    "      --erinnern         ohne Fenster an Hochzeitstag, Geburtstage und runde\n"
+    "                         Tage erinnern, die fällig sind (als Benachrichtigung,\n"
+    "                         höchstens einmal am Tag); zum Start bei der Anmeldung\n"
+    "      --ohne-erinnerung  beim Start nicht an den Hochzeitstag erinnern; so\n"
+    "                         öffnet die Benachrichtigung das Programm, die eben\n"
+    "                         daran erinnert hat\n"
     "\n"
     "Dazu gelten die üblichen Optionen von Qt, etwa -platform, -style und -session.\n"
     "\n"
     "Die Einstellungen stehen in $XDG_CONFIG_HOME/dorun/DORUN.INI,\n"
-    "ohne XDG_CONFIG_HOME in ~/.config/dorun/DORUN.INI.\n"
+    "ohne XDG_CONFIG_HOME in ~/.config/dorun/DORUN.INI. Den Kalender zum\n"
+    "Abonnieren hält Dorun in $XDG_DATA_HOME/dorun/dorun.ics aktuell,\n"
+    "ohne XDG_DATA_HOME in ~/.local/share/dorun/dorun.ics.\n"
     "\n"
     "Fehler melden: <https://example.org/dorun/issues>\n"
     "Homepage von Dorun: <https://example.org/dorun>\n";
@@ -45,6 +57,31 @@ constexpr std::string_view versionText =
     "Lizenz GPLv3+: GNU GPL Version 3 oder neuer <https://gnu.org/licenses/gpl.html>\n"
     "Dies ist freie Software: Sie dürfen sie ändern und weitergeben.\n"
     "Es gibt KEINE GARANTIE, soweit gesetzlich zulässig.\n";
+
+// The tasks that take the place of the windows; one at a time.
+struct TaskOption {
+    std::string_view name;
+    bool takesValue;
+};
+
+constexpr std::array taskOptions{
+    TaskOption{"--erinnern", false}, TaskOption{"--heute", false},   TaskOption{"--am", true},
+    TaskOption{"--wann", true},      TaskOption{"--kalender", true},
+};
+
+struct Task {
+    std::string_view name;
+    std::string_view value;
+};
+
+// The task named by an argument, "--am" as well as "--am=05.03.2024".
+const TaskOption *taskOptionOf(std::string_view argument) {
+    const std::string_view name = argument.substr(0, argument.find('='));
+    for (const TaskOption &option : taskOptions)
+        if (option.name == name && (option.takesValue || name.size() == argument.size()))
+            return &option;
+    return nullptr;
+}
 
 struct QtOption {
     std::string_view name;
@@ -111,10 +148,22 @@ int refuse(std::string_view what, std::string_view argument) {
     return exitUsage;
 }
 
+int runTask(const Task &task, int argc, char *argv[]) {
+    if (task.name == "--heute")
+        return PrintTodaysCounts();
+    if (task.name == "--am")
+        return PrintCountsOn(task.value);
+    if (task.name == "--wann")
+        return PrintDatesOfCount(task.value);
+    if (task.name == "--kalender")
+        return WriteCalendarTo(task.value);
+    return ui::RunLoginReminder(argc, argv);
+}
+
 } // namespace
 
 std::optional<int> AnswerCommandLine(int argc, char *argv[]) {
-    bool remind = false;
+    std::optional<Task> task;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         // "--" ends the options, as with getopt; what follows is an operand, and the program
@@ -130,10 +179,22 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[]) {
         if (argument == "--version") {
             return answer(versionText);
         }
-        if (argument == "--erinnern") {
-            remind = true;
+        if (const TaskOption *option = taskOptionOf(argument)) {
+            if (task)
+                return refuse("nur eine Aufgabe auf einmal, nicht auch", option->name);
+            task = Task{option->name, {}};
+            if (!option->takesValue)
+                continue;
+            if (const auto equals = argument.find('='); equals != std::string_view::npos)
+                task->value = argument.substr(equals + 1);
+            else if (i + 1 < argc)
+                task->value = argv[++i];
+            else
+                return refuse("fehlender Wert für", option->name);
             continue;
         }
+        if (argument == ui::WithoutStartupReminderOption)
+            continue;
         bool valueAttached = false;
         if (const QtOption *option = qtOptionOf(argument, valueAttached)) {
             if (option->takesValue && !valueAttached)
@@ -145,9 +206,16 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[]) {
             return refuse("unbekannte Option", argument);
         return refuse("unerwartetes Argument", argument);
     }
-    if (remind)
-        return ui::RunLoginReminder(argc, argv);
+    if (task)
+        return runTask(*task, argc, argv);
     return std::nullopt;
+}
+
+bool WithoutStartupReminder(int argc, char *argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == ui::WithoutStartupReminderOption)
+            return true;
+    return false;
 }
 
 } // namespace dorun

@@ -14,4 +14,7 @@ namespace dorun {
 // to start.
 std::optional<int> AnswerCommandLine(int argc, char *argv[]);
 
+// Whether the program is to start without its start-up reminder box (--ohne-erinnerung).
+bool WithoutStartupReminder(int argc, char *argv[]);
+
 } // namespace dorun

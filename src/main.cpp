@@ -5,20 +5,27 @@
 #include "CommandLine.h"
 #include "ui/Program.h"
 #include "ui/SingleInstance.h"
+#include "ui/WindowSystem.h"
 
 #include <QApplication>
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char *argv[]) {
     if (const auto exitCode = dorun::AnswerCommandLine(argc, argv))
         return *exitCode;
+    const bool startupReminder = !dorun::WithoutStartupReminder(argc, argv);
     // One identity whatever the binary is called: the X11 window class, the desktop's launcher
     // entry and the Wayland app id follow it.
     QApplication::setApplicationName(QStringLiteral("dorun"));
     QApplication::setApplicationVersion(QStringLiteral(DORUN_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("org.example.dorun"));
-    dorun::ui::PreferX11Platform();
+    // Where no window system answers, a German message instead of Qt's abort.
+    if (const auto failure = dorun::ui::ChooseWindowSystem(argc, argv)) {
+        std::fprintf(stderr, "dorun: %s\n", failure->c_str());
+        return 1;
+    }
     dorun::ui::RepaintThroughTheConnection();
     // A save that runs into the file-size limit fails with the write error and the program
     // goes on, instead of being ended by the signal.
@@ -35,5 +42,5 @@ int main(int argc, char *argv[]) {
     }
     QApplication app(argc, argv);
     instance.followActiveWindow();
-    return dorun::ui::RunProgram(app);
+    return dorun::ui::RunProgram(app, startupReminder);
 }

@@ -100,6 +100,17 @@ bool hasHexPrefix(std::string_view text) {
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
+std::string GroupedDigits(std::int64_t value) {
+    const std::string digits = IntToStr(value < 0 ? -value : value);
+    std::string grouped = value < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += '.';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 std::int32_t StrToInt(std::string_view text) {
     if (const auto value = readDecimal(text))
         return *value;

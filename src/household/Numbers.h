@@ -15,6 +15,9 @@ namespace dorun {
 // Decimal text: "-" for negative values, then the digits; no blanks, no grouping.
 std::string IntToStr(std::int64_t value);
 
+// A count with its digits in groups of three, as German writes it: 20.000, 1.000.000.
+std::string GroupedDigits(std::int64_t value);
+
 // Leading blanks, an optional sign, digits, nothing else, within 32 bits; otherwise
 // throws EConvertError "'<text>' ist kein gültiger Integerwert".
 std::int32_t StrToInt(std::string_view text);

@@ -20,6 +20,13 @@ ProfileText ProfileFile::Load() const {
     return raw.status == ReadStatus::Ok ? ProfileText(std::move(raw.bytes)) : ProfileText();
 }
 
+std::optional<ProfileText> ProfileFile::LoadWhole() const {
+    RawFile raw = ReadUserFile(path_, MaxBytes);
+    if (raw.status != ReadStatus::Ok || !raw.complete)
+        return std::nullopt;
+    return ProfileText(std::move(raw.bytes));
+}
+
 std::string ProfileFile::ReadString(std::string_view section, std::string_view key,
                                     std::string_view fallback) const {
     return Load().ReadString(section, key, fallback);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ class ProfileFile {
 
     // The file's text as it is now; empty when the file is missing or cannot be read.
     ProfileText Load() const;
+    // The file's whole text; nothing when the file is missing, cannot be read, or is larger
+    // than what is read.
+    std::optional<ProfileText> LoadWhole() const;
 
     // The stored value (at most 1023 characters), or fallback when the file, the section or
     // the key is missing or cannot be read.

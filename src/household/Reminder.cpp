@@ -7,8 +7,8 @@
 #include "household/DayArithmetic.h"
 #include "household/Haushalt.h"
 #include "household/Numbers.h"
-#include "household/RoundDays.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -31,6 +31,33 @@ std::string reminderText(std::int32_t daysLeft, std::int32_t number) {
         return "Ihr habt heute Euren " + IntToStr(number) + ". Hochzeitstag!";
     return "Ihr habt in " + IntToStr(daysLeft) + " Tagen Euren " + IntToStr(number) +
            ". Hochzeitstag!";
+}
+
+std::string whenText(std::int32_t daysLeft) {
+    if (daysLeft == 0)
+        return "heute";
+    if (daysLeft == 1)
+        return "morgen";
+    return "in " + IntToStr(daysLeft) + " Tagen";
+}
+
+std::string dueText(const MarkedDay &day, std::int32_t daysLeft) {
+    switch (day.kind) {
+    case DayKind::Anniversary:
+        // The box of the program says "in 1 Tagen" the day before; here it is "morgen", as of
+        // every other day.
+        return "Ihr habt " + whenText(daysLeft) + " Euren " + IntToStr(day.number) +
+               ". Hochzeitstag!";
+    case DayKind::Birthday:
+        return day.who.name + " hat " + whenText(daysLeft) + " Geburtstag (" +
+               (daysLeft == 0 ? "" : "wird ") + IntToStr(day.number) + ")!";
+    case DayKind::RoundDay:
+        break;
+    }
+    const std::string count = GroupedDigits(day.number);
+    if (day.who.IsCouple())
+        return "Ihr seid " + whenText(daysLeft) + " " + count + " Tage verheiratet!";
+    return day.who.name + " ist " + whenText(daysLeft) + " " + count + " Tage alt!";
 }
 
 } // namespace
@@ -61,14 +88,16 @@ std::optional<std::string> AnniversaryReminderText() {
     return reminderText(daysLeft, number);
 }
 
-std::vector<std::string> DueReminders(bool weddingDateStored) {
+std::vector<std::string> DueReminders(const HouseholdDates &dates, TDateTime today) {
     std::vector<std::string> texts;
-    if (!Haushalt.Warnen)
+    if (!dates.remind || dates.lead < 0)
         return texts;
-    if (std::optional<std::string> anniversary = AnniversaryReminderText())
-        texts.push_back(std::move(*anniversary));
-    for (const RoundDay &day : RoundDaysDue(Haushalt, Date(), weddingDateStored))
-        texts.push_back(RoundDayText(day));
+    std::vector<MarkedDay> days =
+        MarkedDays(dates, today, today + dates.lead, YearlyDays::NextOnly);
+    std::stable_partition(days.begin(), days.end(),
+                          [](const MarkedDay &day) { return day.kind == DayKind::Anniversary; });
+    for (const MarkedDay &day : days)
+        texts.push_back(dueText(day, DayCount(day.date, today)));
     return texts;
 }
 

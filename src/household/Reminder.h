@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "household/DateModel.h"
+#include "household/HouseholdDays.h"
 #include "household/MessageBoxes.h"
 
 #include <optional>
@@ -20,8 +22,9 @@ void AnniversaryReminder(MessageBoxes &boxes);
 // off, or the anniversary lies further ahead).
 std::optional<std::string> AnniversaryReminderText();
 
-// Everything to remind the household of today, one text each: the anniversary first, then
-// the round days in date order. Empty when the reminder is off or nothing is due.
-std::vector<std::string> DueReminders(bool weddingDateStored);
+// Everything to remind the household of today, one text each: of the days from today up to
+// the lead ahead, the next anniversary first, then each person's next birthday and the round
+// days in date order. Empty when the reminder is off or nothing is due.
+std::vector<std::string> DueReminders(const HouseholdDates &dates, TDateTime today);
 
 } // namespace dorun

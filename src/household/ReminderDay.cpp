@@ -5,12 +5,9 @@
 
 #include "household/Errors.h"
 #include "household/SettingsStorage.h"
+#include "household/UserFolders.h"
 
-#include <cstdlib>
 #include <string>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace dorun {
 
@@ -21,29 +18,10 @@ namespace fs = std::filesystem;
 // A day is one line, "dd.mm.yyyy"; anything longer is not ours.
 constexpr std::size_t MaxFileBytes = 64;
 
-fs::path homeFolder() {
-    if (const char *home = std::getenv("HOME"); home && *home)
-        return home;
-    passwd entry{};
-    passwd *found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir)
-        return found->pw_dir;
-    return {};
-}
-
-fs::path stateFolder() {
-    // The XDG rule: a relative XDG_STATE_HOME is ignored.
-    if (const char *state = std::getenv("XDG_STATE_HOME"); state && *state == '/')
-        return state;
-    const fs::path home = homeFolder();
-    return home.empty() ? fs::path() : home / ".local" / "state";
-}
-
 } // namespace
 
 fs::path ReminderDayFile() {
-    const fs::path folder = stateFolder();
+    const fs::path folder = XdgFolder("XDG_STATE_HOME", ".local/state");
     return folder.empty() ? fs::path() : folder / "dorun" / "letzte-erinnerung";
 }
 

@@ -4,6 +4,7 @@
 #include "household/Settings.h"
 
 #include "household/DateModel.h"
+#include "household/Errors.h"
 #include "household/Haushalt.h"
 #include "household/Numbers.h"
 #include "household/ProfileFile.h"
@@ -12,36 +13,52 @@ namespace dorun {
 
 namespace {
 
-constexpr const char *MissingWeddingDateText =
-    "Bearbeiten Sie bitte das Dialogfenster: Individuell - Einstellungen!";
-
 std::string numbered(const char *key, int person) { return key + std::to_string(person); }
+
+// Each step takes its key and stores it at once, so a date that is not a date stops the
+// reading with the fields of the later steps as they were. Without a wedding date, warns when
+// boxes are given.
+void readInto(THaushalt &record, const ProfileText &ini, MessageBoxes *boxes) {
+    ShortDateFormat = "dd.mm.yy";
+    const std::string weddingDate = ini.ReadString("Hochzeit", "Datum", "");
+    if (weddingDate.empty()) {
+        if (boxes)
+            boxes->show(MessageKind::Warning, "Warnung", MissingWeddingDateText);
+    } else {
+        record.HochDatum = StrToDate(weddingDate);
+    }
+
+    record.Warnen = ini.ReadString("Hochzeit", "Warnen", "0") == "1";
+    record.Voraus = ini.ReadInteger("Hochzeit", "Voraus", 0);
+
+    for (int person = 1; person <= PersonCount; ++person)
+        PersonName(record, person) = ini.ReadString("Namen", numbered("Name", person), "");
+    // A person without a name keeps the birth date the record had.
+    for (int person = 1; person <= PersonCount; ++person)
+        if (!PersonName(record, person).empty())
+            PersonBirthDate(record, person) =
+                StrToDate(ini.ReadString("Namen", numbered("Datum", person), ""));
+}
 
 } // namespace
 
-// The file is read once, so a save by another program cannot come between two keys. Each
-// step then takes its key and stores it at once, so a date that is not a date stops the
-// reload with the fields of the later steps as they were.
+// The file is read once, so a save by another program cannot come between two keys.
 void ReadHaushalt(const std::filesystem::path &file, MessageBoxes &boxes) {
-    ShortDateFormat = "dd.mm.yy";
-    const ProfileText ini = ProfileFile(file).Load();
+    readInto(Haushalt, ProfileFile(file).Load(), &boxes);
+}
 
-    const std::string weddingDate = ini.ReadString("Hochzeit", "Datum", "");
-    if (weddingDate.empty())
-        boxes.show(MessageKind::Warning, "Warnung", MissingWeddingDateText);
-    else
-        Haushalt.HochDatum = StrToDate(weddingDate);
-
-    Haushalt.Warnen = ini.ReadString("Hochzeit", "Warnen", "0") == "1";
-    Haushalt.Voraus = ini.ReadInteger("Hochzeit", "Voraus", 0);
-
-    for (int person = 1; person <= PersonCount; ++person)
-        PersonName(Haushalt, person) = ini.ReadString("Namen", numbered("Name", person), "");
-    // A person without a name keeps the birth date the record had.
-    for (int person = 1; person <= PersonCount; ++person)
-        if (!PersonName(Haushalt, person).empty())
-            PersonBirthDate(Haushalt, person) =
-                StrToDate(ini.ReadString("Namen", numbered("Datum", person), ""));
+std::optional<THaushalt> ReadHaushaltAgain(const std::filesystem::path &file,
+                                           const THaushalt &current) {
+    const std::optional<ProfileText> ini = ProfileFile(file).LoadWhole();
+    if (!ini)
+        return std::nullopt;
+    THaushalt record = current;
+    try {
+        readInto(record, *ini, nullptr);
+    } catch (const EConvertError &) {
+        return std::nullopt;
+    }
+    return record;
 }
 
 bool WriteSettings(const std::filesystem::path &file, const SettingsValues &values,

@@ -4,18 +4,30 @@
 #pragma once
 
 #include "household/FileStamp.h"
+#include "household/Haushalt.h"
 #include "household/MessageBoxes.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace dorun {
 
+// The warning when no wedding date is stored, and where there is no settings file at all.
+inline constexpr const char *MissingWeddingDateText =
+    "Bearbeiten Sie bitte das Dialogfenster: Individuell - Einstellungen!";
+
 // Fills Haushalt from the settings file; warns through boxes when no wedding date is stored;
 // throws EConvertError on a stored date that is not a date (later fields keep their values).
 void ReadHaushalt(const std::filesystem::path &file, MessageBoxes &boxes);
+
+// The household as ReadHaushalt would make it of current, read again after a change from
+// outside: without the warning (the wedding date keeps its value), and all or nothing.
+// Nothing when the file is missing, cannot be read whole, or holds a date that is no date.
+std::optional<THaushalt> ReadHaushaltAgain(const std::filesystem::path &file,
+                                           const THaushalt &current);
 
 // What the settings window hands over on "Speichern".
 struct SettingsValues {

@@ -3,9 +3,7 @@
 
 #include "ui/Einstell.h"
 
-#include "household/DateModel.h"
 #include "household/Haushalt.h"
-#include "household/Numbers.h"
 #include "ui/ErrorGuard.h"
 #include "ui/controls/QtText.h"
 
@@ -84,17 +82,43 @@ void TForm3::FormActivate() {
 
 void TForm3::fill(const THaushalt &household, WindowPos savedPlace) {
     moveFrameToSavedPlace(storedCoordinate(savedPlace.left), storedCoordinate(savedPlace.top));
+    const SettingsValues filled = FilledSettings(household);
     const auto names = NameFields();
     const auto dates = BirthDateFields();
     for (int person = 1; person <= PersonCount; ++person)
-        names[person - 1]->setText(qText(PersonName(household, person)));
+        names[person - 1]->setText(qText(filled.names[person - 1]));
     for (int person = 1; person <= PersonCount; ++person)
-        dates[person - 1]->setDateText(
-            qText(" " + FormatDateTime("dd.mm.yyyy", PersonBirthDate(household, person))));
-    MaskInit3DateHoch->setDateText(qText(" " + FormatDateTime("dd.mm.yyyy", household.HochDatum)));
-    HochWarnen->setChecked(household.Warnen);
+        dates[person - 1]->setDateText(qText(filled.birthDates[person - 1]));
+    MaskInit3DateHoch->setDateText(qText(filled.weddingDate));
+    HochWarnen->setChecked(filled.remind);
     UpdateVorausEnabled();
-    HochVoraus->setText(qText(" " + IntToStr(household.Voraus)));
+    HochVoraus->setText(qText(filled.leadDays));
+    mergeBase_ = outside_ = filled;
+}
+
+void TForm3::takeOutsideValues(const SettingsValues &outside) {
+    const MergedSettings merged = MergeSettings(mergeBase_, enteredValues(), outside);
+    showEntries(merged.entries);
+    mergeBase_ = merged.base;
+    outside_ = outside;
+}
+
+void TForm3::showEntries(const SettingsValues &values) {
+    const SettingsValues entered = enteredValues();
+    const auto names = NameFields();
+    const auto dates = BirthDateFields();
+    for (int person = 1; person <= PersonCount; ++person) {
+        if (values.names[person - 1] != entered.names[person - 1])
+            names[person - 1]->setText(qText(values.names[person - 1]));
+        if (values.birthDates[person - 1] != entered.birthDates[person - 1])
+            dates[person - 1]->setDateText(qText(values.birthDates[person - 1]));
+    }
+    if (values.weddingDate != entered.weddingDate)
+        MaskInit3DateHoch->setDateText(qText(values.weddingDate));
+    // The box's handler couples the lead days to it.
+    HochWarnen->setChecked(values.remind);
+    if (values.leadDays != entered.leadDays)
+        HochVoraus->setText(qText(values.leadDays));
 }
 
 void TForm3::HochWarnenClick() { UpdateVorausEnabled(); }

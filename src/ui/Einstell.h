@@ -5,6 +5,7 @@
 
 #include "household/Haushalt.h"
 #include "household/Settings.h"
+#include "household/SettingsMerge.h"
 #include "ui/Form.h"
 #include "ui/controls/DateEdit.h"
 #include "ui/controls/SpinEdit.h"
@@ -29,6 +30,15 @@ class TForm3 : public Form, public Ui::TForm3 {
     // To be called while the window is being opened: moves it to its saved place, as far as
     // that is saved (else it stays where it opens), and fills the entries from the household.
     void fill(const THaushalt &household, WindowPos savedPlace);
+    // The settings file, changed from outside while the window is open, holds these values (as
+    // the window is filled with them): each field the user has not changed shows the file's
+    // value at once; a field changed here keeps what was typed.
+    void takeOutsideValues(const SettingsValues &outside);
+    // What the entries stand on: the values they were filled with or took from the file, but
+    // for the fields changed on both sides, which keep their old value (see MergeSettings).
+    const SettingsValues &mergeBase() const { return mergeBase_; }
+    // The file's values as the window last took them.
+    const SettingsValues &outsideValues() const { return outside_; }
 
     void HochWarnenClick();
     // "Speichern": checks the entries and hands them over. A failing check hands nothing over
@@ -58,6 +68,11 @@ class TForm3 : public Form, public Ui::TForm3 {
 
   private:
     SettingsValues enteredValues() const;
+    // Shows the values in the fields whose entry differs from them.
+    void showEntries(const SettingsValues &values);
+
+    SettingsValues mergeBase_;
+    SettingsValues outside_;
 
     // Set while the window is being shown: its activation then asks to be filled.
     bool opening_ = false;

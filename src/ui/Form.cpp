@@ -9,6 +9,7 @@
 #include "ui/MapUntilOnScreen.h"
 #include "ui/controls/AccessibleFactory.h"
 #include "ui/controls/AccessibleLineEdit.h"
+#include "ui/controls/FocusRing.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -41,11 +42,12 @@ QAccessibleInterface *accessibleForm(const QString &, QObject *object) {
 } // namespace
 
 Form::Form(QWidget *parent) : QWidget(parent) {
-    // What every window needs before its form is built: its pictures, and what assistive tools
-    // are told of its windows and text fields.
+    // What every window needs before its form is built: its pictures, what assistive tools
+    // are told of its windows and text fields, and the ring that shows the keyboard focus.
     static const bool prepared = [] {
         registerPictures();
         InstallAccessibleLineEdits();
+        ShowFocusRings();
         return true;
     }();
     Q_UNUSED(prepared);

@@ -33,8 +33,8 @@ class Form : public QWidget {
     // Centres the window on the screen: at once when it is visible, else at its next show.
     void recentre();
     // To be called while the window is being shown: puts its frame, its top left corner, at a
-    // place saved for it. A coordinate not given stays where the window opens; a place that no
-    // screen shows is moved onto the nearest screen (see FormPlacement).
+    // place saved for it. A coordinate not given stays where the window opens; the window is
+    // moved as far as it takes to lie wholly on its screen (see FormPlacement).
     void moveFrameToSavedPlace(std::optional<int> left, std::optional<int> top);
     void setStayOnTop(bool onTop);
     bool isStayOnTop() const;

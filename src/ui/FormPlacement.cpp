@@ -26,30 +26,84 @@ qint64 distance(const QRect &window, const QRect &area) {
     return dx * dx + dy * dy;
 }
 
-// Where a window with its frame is shown: a window partly on a screen stays where it is; one
-// off every screen comes onto the nearest, wholly visible there as far as it fits.
-QPoint onScreen(const QRect &window) {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    if (screens.isEmpty())
-        return window.topLeft();
-    const bool onAScreen = std::any_of(screens.begin(), screens.end(), [&](QScreen *screen) {
-        return screen->availableGeometry().intersects(window);
-    });
-    if (onAScreen)
-        return window.topLeft();
-    const QScreen *nearest =
-        *std::min_element(screens.begin(), screens.end(), [&](QScreen *a, QScreen *b) {
-            return distance(window, a->availableGeometry()) <
-                   distance(window, b->availableGeometry());
-        });
-    const QRect area = nearest->availableGeometry();
-    return {std::clamp(window.left(), area.left(),
-                       std::max(area.left(), area.right() + 1 - window.width())),
-            std::clamp(window.top(), area.top(),
-                       std::max(area.top(), area.bottom() + 1 - window.height()))};
+qint64 overlap(const QRect &window, const QRect &area) {
+    const QRect common = window.intersected(area);
+    return qint64(common.width()) * common.height();
 }
 
+// The screen a window is on: the one that shows most of it, else the nearest.
+const QScreen *screenOf(const QRect &window, const QList<QScreen *> &screens) {
+    return *std::min_element(screens.begin(), screens.end(), [&](QScreen *a, QScreen *b) {
+        const qint64 shownByA = overlap(window, a->geometry());
+        const qint64 shownByB = overlap(window, b->geometry());
+        if (shownByA != shownByB)
+            return shownByA > shownByB;
+        return distance(window, a->geometry()) < distance(window, b->geometry());
+    });
+}
+
+// A watch over a window that Qt places itself: each time it is shown it is fitted into its
+// screen with the frame as far as it is known, and again once the window manager has framed
+// it.
+class ScreenFit : public QObject {
+  public:
+    explicit ScreenFit(QWidget *window) : QObject(window), window_(window) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == window_ && event->type() == QEvent::Show && !event->spontaneous()) {
+            if (QWindow *native = window_->windowHandle(); native && native != native_) {
+                native->installEventFilter(this);
+                native_ = native;
+            }
+            fitWithFrame(expectedFrame());
+            fitOnceFramed_ = true;
+        } else if (watched == native_ && event->type() == QEvent::Expose && fitOnceFramed_) {
+            const QMargins frame = native_->frameMargins();
+            if (!frame.isNull()) {
+                lastKnownFrame = frame;
+                fitOnceFramed_ = false;
+                fitWithFrame(frame);
+            }
+        }
+        return false;
+    }
+
+  private:
+    QMargins expectedFrame() const {
+        const QMargins own = native_ ? native_->frameMargins() : QMargins();
+        return own.isNull() ? lastKnownFrame : own;
+    }
+
+    void fitWithFrame(QMargins frame) {
+        const QPoint inside(frame.left(), frame.top());
+        const QPoint corner = window_->geometry().topLeft() - inside;
+        const QPoint place = FittedFramePosition(QRect(corner, window_->size().grownBy(frame)));
+        if (place != corner)
+            window_->setGeometry(QRect(place + inside, window_->size()));
+    }
+
+    QWidget *window_;
+    QPointer<QWindow> native_;
+    bool fitOnceFramed_ = false;
+};
+
 } // namespace
+
+QPoint FittedFramePosition(const QRect &frame) {
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return frame.topLeft();
+    const QRect area = screenOf(frame, screens)->availableGeometry();
+    return {std::clamp(frame.left(), area.left(),
+                       std::max(area.left(), area.right() + 1 - frame.width())),
+            std::clamp(frame.top(), area.top(),
+                       std::max(area.top(), area.bottom() + 1 - frame.height()))};
+}
+
+void KeepWhollyOnScreen(QWidget *window) { new ScreenFit(window); }
 
 FormPlacement::FormPlacement(QWidget *window, std::optional<QPoint> designedPosition)
     : QObject(window), window_(window), designedPosition_(designedPosition),
@@ -58,21 +112,27 @@ FormPlacement::FormPlacement(QWidget *window, std::optional<QPoint> designedPosi
 }
 
 void FormPlacement::beforeShow() {
+    const QMargins frame = knownFrameMargins();
+    QPoint place = window_->pos();
     if (centreAtNextShow_) {
         // move() places the frame's corner; the frame is counted as far as it is known.
-        window_->move(centredFramePosition(knownFrameMargins()));
+        place = centredFramePosition(frame);
         centreAtNextShow_ = false;
         checkCentring_ = true;
     } else if (!shownBefore_ && designedPosition_) {
-        window_->move(*designedPosition_);
+        place = *designedPosition_;
     }
+    window_->move(FittedFramePosition(QRect(place, window_->size().grownBy(frame))));
     shownBefore_ = true;
+    fitOnceFramed_ = true;
     openingPlace_ = window_->pos();
 }
 
 void FormPlacement::recentre() {
     if (window_->isVisible()) {
-        window_->move(centredFramePosition(knownFrameMargins()));
+        const QMargins frame = knownFrameMargins();
+        window_->move(FittedFramePosition(
+            QRect(centredFramePosition(frame), window_->size().grownBy(frame))));
         checkCentring_ = true;
     } else {
         centreAtNextShow_ = true;
@@ -85,6 +145,8 @@ void FormPlacement::moveFrameTo(QPoint place) {
     const QMargins frame = knownFrameMargins();
     window_->setGeometry(QRect(place + QPoint(frame.left(), frame.top()), window_->size()));
     placeToCheck_ = place;
+    // The later request wins over a centring still to be corrected.
+    checkCentring_ = false;
 }
 
 void FormPlacement::moveFrameToSavedPlace(std::optional<int> left, std::optional<int> top) {
@@ -92,7 +154,7 @@ void FormPlacement::moveFrameToSavedPlace(std::optional<int> left, std::optional
         return;
     }
     const QPoint place(left.value_or(openingPlace_.x()), top.value_or(openingPlace_.y()));
-    moveFrameTo(onScreen(QRect(place, window_->size().grownBy(expectedFrameMargins()))));
+    moveFrameTo(FittedFramePosition(QRect(place, window_->size().grownBy(expectedFrameMargins()))));
 }
 
 QMargins FormPlacement::expectedFrameMargins() {
@@ -136,16 +198,25 @@ void FormPlacement::correctPlaceOnceFrameKnown() {
         return;
     }
     lastKnownFrame = frame;
-    std::optional<QPoint> wanted = std::exchange(placeToCheck_, std::nullopt);
-    if (std::exchange(checkCentring_, false)) {
-        wanted = centredFramePosition(frame);
-    }
     // The widget may not know its frame yet at this moment (its frameGeometry() is then its
     // client area, and move() would put the client area at the place): the frame's corner is
     // told from the native window's frame, and the client area placed inside it.
     const QPoint inside(frame.left(), frame.top());
-    if (wanted && window_->geometry().topLeft() - inside != *wanted) {
-        window_->setGeometry(QRect(*wanted + inside, window_->size()));
+    std::optional<QPoint> wanted = std::exchange(placeToCheck_, std::nullopt);
+    if (std::exchange(checkCentring_, false)) {
+        wanted = centredFramePosition(frame);
+    }
+    // Fitted into the screen with the real frame once after each show; later exposures (the
+    // window uncovered after the user has moved it) leave it where it is.
+    if (std::exchange(fitOnceFramed_, false) && !wanted) {
+        wanted = window_->geometry().topLeft() - inside;
+    }
+    if (!wanted) {
+        return;
+    }
+    const QPoint place = FittedFramePosition(QRect(*wanted, window_->size().grownBy(frame)));
+    if (window_->geometry().topLeft() - inside != place) {
+        window_->setGeometry(QRect(place + inside, window_->size()));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QWindow>
 
 #include <optional>
@@ -16,9 +17,12 @@ class QWidget;
 namespace dorun::ui {
 
 // Where a window comes up: the first time centred on the screen, its frame included, or at
-// its designed place; afterwards where the user left it; or at a place saved for it. The window
-// manager tells the frame only once the window is on the screen, so a place taken with a
-// guessed frame is corrected then. The one place that moves the program's windows.
+// its designed place; afterwards where the user left it; or at a place saved for it. Wherever
+// that is, the window is shifted as it is shown so that it lies wholly within the available
+// area of its screen (without the desktop's panels); one larger than that area keeps its top
+// left corner, and so its title bar, on the screen. The window manager tells the frame only
+// once the window is on the screen, so a place taken with a guessed frame is corrected then.
+// The one place that moves the program's windows.
 class FormPlacement : public QObject {
     Q_OBJECT
   public:
@@ -30,9 +34,9 @@ class FormPlacement : public QObject {
     // Centres the window: at once when it is visible, else at its next show.
     void recentre();
     // To be called while the window is being shown: puts the frame's top left corner at a
-    // place saved for the window. A coordinate not given is the one the window opens at (none
-    // given: the window stays there). A place where no screen shows any of the window (a
-    // monitor removed since) is moved onto the nearest screen, wholly visible there.
+    // place saved for the window, as far as the screen shows the window whole there. A
+    // coordinate not given is the one the window opens at (none given: the window stays
+    // there).
     void moveFrameToSavedPlace(std::optional<int> left, std::optional<int> top);
 
   protected:
@@ -59,7 +63,21 @@ class FormPlacement : public QObject {
     // are known.
     bool checkCentring_ = false;
     std::optional<QPoint> placeToCheck_;
+    // Set at each show: once the real frame is known, the window is fitted into its screen
+    // with it.
+    bool fitOnceFramed_ = false;
     QPointer<QWindow> watchedWindow_;
 };
+
+// Where a window's frame, at this place and of this size, lies wholly within the available
+// area of the screen that shows most of it (of the nearest screen, where none shows any of
+// it): moved as little as that takes. A frame larger than the area keeps its top left corner
+// in the area.
+QPoint FittedFramePosition(const QRect &frame);
+
+// Keeps a window that Qt places itself (a message box, centred over its parent) wholly within
+// the available area of its screen each time it is shown, as FormPlacement does for the
+// program's windows.
+void KeepWhollyOnScreen(QWidget *window);
 
 } // namespace dorun::ui

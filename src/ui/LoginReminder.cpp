@@ -3,11 +3,11 @@
 
 #include "ui/LoginReminder.h"
 
+#include "household/Calendar.h"
 #include "household/DateModel.h"
-#include "household/Errors.h"
+#include "household/HouseholdDays.h"
 #include "household/Reminder.h"
 #include "household/ReminderDay.h"
-#include "household/Settings.h"
 #include "household/SettingsFileName.h"
 #include "household/SettingsStorage.h"
 #include "ui/ErrorGuard.h"
@@ -15,6 +15,7 @@
 #include "ui/QtMessageBoxes.h"
 #include "ui/SessionBus.h"
 #include "ui/SettingsLocation.h"
+#include "ui/WindowSystem.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -26,7 +27,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dorun::ui {
@@ -38,44 +41,15 @@ const QString NotificationPath = QStringLiteral("/org/freedesktop/Notifications"
 constexpr const char *DesktopEntry = "org.example.dorun";
 // How long a notification service may take to answer, started on demand at login included.
 constexpr int AnswerTimeoutMs = 10'000;
-// How long the process waits for the notification's close or action.
-constexpr int WaitForAnswerMs = 5 * 60'000;
 // A close may come just before the action that caused it.
 constexpr int ActionAfterCloseMs = 1'000;
+// Kept until the user closes it: the reminder is there when somebody looks.
+constexpr int NeverExpires = 0;
+
+// Why a notification was closed, as the notification service says.
+enum CloseReason : uint { Expired = 1, DismissedByUser = 2, ClosedByCall = 3 };
 
 void complain(const std::string &line) { std::fprintf(stderr, "dorun: %s\n", line.c_str()); }
-
-// Takes ReadHaushalt's warning about a missing wedding date as a fact, not as a box.
-class SilentBoxes : public MessageBoxes {
-  public:
-    void show(MessageKind kind, const std::string &, const std::string &) override {
-        weddingDateMissing = weddingDateMissing || kind == MessageKind::Warning;
-    }
-    // Reading the file asks nothing; a question here would have no one to answer it.
-    bool ask(const std::string &, const std::string &) override { return false; }
-    bool weddingDateMissing = false;
-};
-
-// What is to be said today, or nothing: no file, the reminder off, a file that cannot be read
-// (one line on standard error), nothing due.
-std::vector<std::string> remindersOfToday(const std::filesystem::path &settingsFile) {
-    const ReadStatus status = ReadUserFile(settingsFile, 1).status;
-    if (status == ReadStatus::Missing)
-        return {};
-    if (status == ReadStatus::Failed) {
-        complain(std::string(SettingsFileName) +
-                 " kann nicht gelesen werden: " + settingsFile.string());
-        return {};
-    }
-    SilentBoxes boxes;
-    try {
-        ReadHaushalt(settingsFile, boxes);
-    } catch (const DorunError &error) {
-        complain(std::string(SettingsFileName) + ": " + error.what());
-        return {};
-    }
-    return DueReminders(!boxes.weddingDateMissing);
-}
 
 QString joined(const std::vector<std::string> &texts, bool markup) {
     QStringList lines;
@@ -91,11 +65,14 @@ QString joined(const std::vector<std::string> &texts, bool markup) {
     return lines.join(u'\n');
 }
 
-// Waits for the end of one notification; its default action starts the program.
+// Waits for the end of one notification, for as long as it stays: the user saw it when they
+// closed it or used its action, and its default action opens the program. One that expired,
+// was closed by the service or outlived the service was not seen.
 class NotificationWatch : public QObject {
     Q_OBJECT
   public:
-    explicit NotificationWatch(QDBusConnection bus) : bus_(std::move(bus)) {
+    NotificationWatch(QDBusConnection bus, std::function<void()> seen, std::function<void()> open)
+        : bus_(std::move(bus)), seen_(std::move(seen)), open_(std::move(open)) {
         bus_.connect(NotificationService, NotificationPath, NotificationService,
                      QStringLiteral("NotificationClosed"), this, SLOT(closed(uint, uint)));
         bus_.connect(NotificationService, NotificationPath, NotificationService,
@@ -106,29 +83,29 @@ class NotificationWatch : public QObject {
                        &QCoreApplication::quit);
     }
 
-    void watch(uint id) {
-        id_ = id;
-        runGuardedLater(qApp, &QCoreApplication::quit, std::chrono::milliseconds(WaitForAnswerMs));
-    }
+    void watch(uint id) { id_ = id; }
 
   private slots:
-    void closed(uint id, uint) {
-        if (id == id_)
-            runGuardedLater(qApp, &QCoreApplication::quit,
-                            std::chrono::milliseconds(ActionAfterCloseMs));
+    void closed(uint id, uint reason) {
+        if (id != id_)
+            return;
+        if (reason == DismissedByUser)
+            seen_();
+        runGuardedLater(qApp, &QCoreApplication::quit,
+                        std::chrono::milliseconds(ActionAfterCloseMs));
     }
     void invoked(uint id, const QString &action) {
         if (id != id_ || action != QLatin1String("default"))
             return;
-        // The program itself, by its own path, without a shell.
-        const QString program = QCoreApplication::applicationFilePath();
-        if (!QProcess::startDetached(program, {}))
-            complain("Kann " + program.toStdString() + " nicht starten");
+        seen_();
+        open_();
         QCoreApplication::quit();
     }
 
   private:
     QDBusConnection bus_;
+    std::function<void()> seen_;
+    std::function<void()> open_;
     uint id_ = 0;
 };
 
@@ -136,7 +113,8 @@ class NotificationWatch : public QObject {
 // The connection is one of its own, closed before the application object goes: the session
 // bus's default connection would not survive it, and the box that may follow needs that one
 // for its accessibility.
-bool notify(const std::vector<std::string> &texts, const std::function<void()> &delivered) {
+bool notify(const std::vector<std::string> &texts, const std::function<void()> &seen,
+            const std::function<void()> &open) {
     const QString connectionName = QStringLiteral("dorun-erinnern");
     const auto disconnect =
         qScopeGuard([&] { QDBusConnection::disconnectFromBus(connectionName); });
@@ -154,33 +132,28 @@ bool notify(const std::vector<std::string> &texts, const std::function<void()> &
         capabilities.arguments().value(0).toStringList().contains(QStringLiteral("body-markup"));
 
     // Listening before the notification is sent, so that no answer can come too early.
-    NotificationWatch watch(bus);
+    NotificationWatch watch(bus, seen, open);
     QDBusMessage call = QDBusMessage::createMethodCall(
         NotificationService, NotificationPath, NotificationService, QStringLiteral("Notify"));
     const QString program = QStringLiteral("Dorun");
+    // Not marked transient: a service that keeps notifications (its "persistence") keeps this
+    // one after its bubble is gone, until the user closes it.
     call << program << uint(0) << QString::fromLatin1(DesktopEntry) << program
          << joined(texts, markup)
          << QStringList{QStringLiteral("default"), QStringLiteral("Dorun öffnen")}
          << QVariantMap{{QStringLiteral("desktop-entry"), QString::fromLatin1(DesktopEntry)}}
-         << int(-1);
+         << NeverExpires;
     const QDBusMessage reply = bus.call(call, QDBus::Block, AnswerTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage)
         return false;
-    delivered();
     watch.watch(reply.arguments().value(0).toUInt());
     QCoreApplication::exec();
     return true;
 }
 
-bool canShowWindows() {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-           !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-// The information box of the program's own start-up reminder, with all texts.
+// The information box of the program's own start-up reminder, with all texts; the window
+// system is chosen.
 void showBox(int argc, char *argv[], const std::vector<std::string> &texts) {
-    PreferX11Platform();
     RepaintThroughTheConnection();
     QApplication app(argc, argv);
     app.setWindowIcon(ProgramIcon());
@@ -188,17 +161,48 @@ void showBox(int argc, char *argv[], const std::vector<std::string> &texts) {
                           joined(texts, false).toStdString());
 }
 
+// The program opened from the notification: on the day of the reminder without its own box
+// at start-up, which would say again what the user has just read.
+void openProgram(TDateTime remindedDay) {
+    const QString program = QCoreApplication::applicationFilePath();
+    QStringList arguments;
+    if (Date() == remindedDay)
+        arguments << QString::fromLatin1(WithoutStartupReminderOption);
+    // The program itself, by its own path, without a shell.
+    if (!QProcess::startDetached(program, arguments))
+        complain("Kann " + program.toStdString() + " nicht starten");
+}
+
 } // namespace
 
 int RunLoginReminder(int argc, char *argv[]) {
-    const std::vector<std::string> texts = remindersOfToday(UserSettingsFile());
+    const std::filesystem::path settingsFile = UserSettingsFile();
+    const HouseholdFile household = ReadHouseholdFile(settingsFile);
+    if (household.status == ReadStatus::Missing)
+        return 0;
+    if (household.status == ReadStatus::Failed) {
+        complain(std::string(SettingsFileName) +
+                 " kann nicht gelesen werden: " + settingsFile.string());
+        return 0;
+    }
+    // A date that is no date costs only the days that hang on it.
+    for (const std::string &problem : household.dates.unreadable)
+        complain(std::string(SettingsFileName) + ": " + problem);
+    if (const std::optional<std::string> problem =
+            KeepCalendarCurrent(settingsFile, KeptCalendarFile()))
+        complain(*problem);
+
+    const std::vector<std::string> texts = DueReminders(household.dates, Date());
     if (texts.empty())
         return 0;
     const std::filesystem::path dayFile = ReminderDayFile();
     const TDateTime today = Date();
     if (ReadReminderDay(dayFile) == today)
         return 0;
+    bool remembered = false;
     const auto remember = [&] {
+        if (std::exchange(remembered, true))
+            return;
         if (!dayFile.empty() && !WriteReminderDay(dayFile, today))
             complain("Kann nicht nach " + dayFile.string() + " schreiben");
     };
@@ -210,10 +214,10 @@ int RunLoginReminder(int argc, char *argv[]) {
         LeaveSessionBus();
     {
         QCoreApplication app(argc, argv);
-        if (notify(texts, remember))
+        if (notify(texts, remember, [today] { openProgram(today); }))
             return 0;
     }
-    if (!canShowWindows()) {
+    if (ChooseWindowSystem(argc, argv)) {
         complain("keine Benachrichtigung möglich: " + joined(texts, false).toStdString());
         return 0;
     }

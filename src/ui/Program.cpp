@@ -3,8 +3,10 @@
 
 #include "ui/Program.h"
 
+#include "household/Calendar.h"
 #include "household/Haushalt.h"
 #include "household/Reminder.h"
+#include "household/SettingsMerge.h"
 #include "ui/Berechng.h"
 #include "ui/Einstell.h"
 #include "ui/ErrorGuard.h"
@@ -12,6 +14,7 @@
 #include "ui/Main.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/SettingsLocation.h"
+#include "ui/SettingsWatch.h"
 #include "ui/controls/BitBtn.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QTranslator>
 
 #include <mutex>
+#include <utility>
 
 // The pictures live in this static library; the linker keeps their registration only when
 // it is referenced.
@@ -39,26 +43,31 @@ bool writeWithBusyCursor(const std::filesystem::path &file, const SettingsValues
     return WriteSettings(file, values, &expected);
 }
 
-// Where the boxes of a reload go: a file changed from outside is taken in without a word.
-class NoBoxes : public MessageBoxes {
-  public:
-    void show(MessageKind, const std::string &, const std::string &) override {}
-    bool ask(const std::string &, const std::string &) override { return false; }
-};
+// How often a reload waiting for a box to close looks again.
+constexpr std::chrono::milliseconds ReloadAfterBoxMs{500};
 
 } // namespace
 
 Program::BoxesInstalled::BoxesInstalled(MessageBoxes &boxes) { SetMessageBoxes(&boxes); }
 
-Program::Program(MessageBoxes &boxes, std::filesystem::path settingsFile)
-    : boxesInstalled_(boxes), settingsFile_(std::move(settingsFile)), Form1(new TForm1),
-      Form2(new TForm2), Form3(new TForm3), InfoBox(new TInfoBox) {
+Program::Program(MessageBoxes &boxes, std::filesystem::path settingsFile,
+                 std::filesystem::path calendarFile, bool startupReminder)
+    : boxesInstalled_(boxes), settingsFile_(std::move(settingsFile)),
+      calendarFile_(std::move(calendarFile)), Form1(new TForm1), Form2(new TForm2),
+      Form3(new TForm3), InfoBox(new TInfoBox) {
     connectWindows();
-    Guarded([this] {
-        LoadSettings();
+    Guarded([this, startupReminder] {
+        if (startupReminder)
+            LoadSettings();
+        else
+            readSettings(CurrentMessageBoxes());
         Form2->FormCreate();
     });
     Guarded([this] { InfoBox->FormCreate(); });
+    // Changes from outside are taken in from here on, when the start-up's boxes are done.
+    auto *watch = new SettingsWatch(
+        settingsFile_, [this] { return haushaltSource_; }, this);
+    connectGuarded(watch, &SettingsWatch::changedOutside, this, &Program::reloadSettings);
 }
 
 Program::~Program() {
@@ -128,21 +137,58 @@ void Program::FillSettings() {
     Form3->fill(Haushalt, ReadWindowPos(settingsFile_));
 }
 
-// The settings window's "Speichern" with checked entries: writes all keys at once, with the
-// calculator's place. The save compares the file with the state the window was filled from
-// under its lock; where the file has changed, it asks first ("Nein" writes nothing and leaves
-// the window open as it is), and a "Ja" saves over the state the question was about: a change
-// that comes after the question is asked about again.
+// The settings window's "Speichern" with checked entries, merged with the file's changes from
+// outside: a field changed only there is saved as it is there. Where a field was changed on both
+// sides, or the file has changed since in a way that cannot be read, asks first ("Nein" writes
+// nothing and leaves the window open as it is); then writes all keys at once, with the
+// calculator's place. The write compares the file with the merged state under its lock: a change
+// that came in between is merged in the same way, and asked about where it must be.
 void Program::SaveSettings(const SettingsValues &values) {
-    SettingsValues withCalculator = values;
-    withCalculator.calculatorLeft = Form2->x();
-    withCalculator.calculatorTop = Form2->y();
-    FileStamp expected = settingsWindowSource_;
-    while (!writeWithBusyCursor(settingsFile_, withCalculator, expected))
-        if (!CurrentMessageBoxes().ask("Bestätigen",
-                                       "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?"))
+    SettingsValues entries = values;
+    for (;;) {
+        const std::optional<SettingsValues> merged = mergedWithOutside(entries);
+        if (!merged)
             return;
+        // The window now holds these: a later round merges from them.
+        entries = *merged;
+        SettingsValues withCalculator = entries;
+        withCalculator.calculatorLeft = Form2->x();
+        withCalculator.calculatorTop = Form2->y();
+        FileStamp expected = settingsWindowSource_;
+        if (writeWithBusyCursor(settingsFile_, withCalculator, expected))
+            break;
+    }
     afterSave();
+}
+
+// The settings window's entries merged with the file as it is now; nothing when the user said
+// "Nein".
+std::optional<SettingsValues> Program::mergedWithOutside(const SettingsValues &values) {
+    SettingsValues outside = Form3->outsideValues();
+    std::optional<FileStamp> newOutside;
+    if (ChangedSince(settingsWindowSource_, settingsFile_)) {
+        const FileStamp stamp = TakeFileStamp(settingsFile_);
+        if (const std::optional<THaushalt> read = ReadHaushaltAgain(settingsFile_, Haushalt)) {
+            outside = FilledSettings(*read);
+            newOutside = stamp;
+        } else if (CurrentMessageBoxes().ask(
+                       "Bestätigen", "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?")) {
+            // The user's "Ja" covers this state of the file.
+            settingsWindowSource_ = stamp;
+        } else {
+            return std::nullopt;
+        }
+    }
+    const MergedSettings merged = MergeSettings(Form3->mergeBase(), values, outside);
+    // The window shows what it took from the file, whatever the answer.
+    if (newOutside) {
+        Form3->takeOutsideValues(outside);
+        settingsWindowSource_ = *newOutside;
+    }
+    if (!merged.conflicts.empty() &&
+        !CurrentMessageBoxes().ask("Bestätigen", ConflictQuestion(merged.conflicts)))
+        return std::nullopt;
+    return merged.entries;
 }
 
 // The settings window's "Abbruch", and the end of a save: re-centres the calculator and closes
@@ -166,11 +212,21 @@ void Program::BackFromInfo() {
 }
 
 void Program::readSettings(MessageBoxes &boxes) {
+    keepCalendarCurrent();
     // Taken before the file is read: a change in between makes the stamp older than what
     // Haushalt holds, so a later save asks once too often, never once too seldom.
     haushaltSource_ = TakeFileStamp(settingsFile_);
     ReadHaushalt(settingsFile_, boxes);
     ApplyNames();
+}
+
+// The calendar file follows every state of the settings file the windows take in, also one
+// with a date the reading refuses. A problem with it goes to standard error: it is no window's
+// matter, and a box at every start would be more than it is worth.
+void Program::keepCalendarCurrent() {
+    if (const std::optional<std::string> problem =
+            KeepCalendarCurrent(settingsFile_, calendarFile_))
+        qWarning("%s", problem->c_str());
 }
 
 void Program::LoadSettings() {
@@ -186,10 +242,34 @@ void Program::afterSave() {
 }
 
 void Program::reloadSettings() {
-    NoBoxes silent;
-    readSettings(silent);
+    // A box open (a save's question among them) holds what the program is doing: the file is
+    // taken in once it is closed, so that the save in progress still finds it changed since
+    // what it merged.
+    if (QApplication::activeModalWidget()) {
+        if (!std::exchange(reloadWaiting_, true))
+            runGuardedLater(
+                this,
+                [this] {
+                    reloadWaiting_ = false;
+                    reloadSettings();
+                },
+                ReloadAfterBoxMs);
+        return;
+    }
+    keepCalendarCurrent();
+    const FileStamp stamp = TakeFileStamp(settingsFile_);
+    const std::optional<THaushalt> read = ReadHaushaltAgain(settingsFile_, Haushalt);
+    if (!read)
+        return;
+    Haushalt = *read;
+    haushaltSource_ = stamp;
+    ApplyNames();
     Form1->refreshCounts();
     Form2->refreshCounts();
+    if (Form3->isVisible()) {
+        Form3->takeOutsideValues(FilledSettings(Haushalt));
+        settingsWindowSource_ = stamp;
+    }
 }
 
 void Program::ApplyNames() {
@@ -206,16 +286,6 @@ QIcon ProgramIcon() {
     for (int size : {16, 32, 64})
         icon.addPixmap(SvgPixmap(QStringLiteral(":/pictures/dorun.svg"), QSize(size, size), 1.0));
     return icon;
-}
-
-void PreferX11Platform() {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return;
-    const bool waylandSession =
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
-    // Elsewhere Qt's own choice is X11 already.
-    if (waylandSession)
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
 namespace {
@@ -260,12 +330,12 @@ bool LoadQtTranslations(QCoreApplication &app) {
     return app.installTranslator(new CatalogueOnDemand(file, &app));
 }
 
-int RunProgram(QApplication &app) {
+int RunProgram(QApplication &app, bool startupReminder) {
     LoadQtTranslations(app);
     app.setWindowIcon(ProgramIcon());
 
     QtMessageBoxes boxes;
-    Program program(boxes, UserSettingsFile());
+    Program program(boxes, UserSettingsFile(), KeptCalendarFile(), startupReminder);
     program.ShowMainWindow();
     return app.exec();
 }

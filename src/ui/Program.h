@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <filesystem>
+#include <optional>
 
 class QApplication;
 class QCoreApplication;
@@ -30,8 +31,11 @@ class Program : public QObject {
   public:
     // Start-up: installs the boxes, creates the four windows and connects them, reads the
     // settings file into Haushalt and the windows and reminds of the anniversary when that is
-    // on. Every box of the start-up comes before any window is on the screen.
-    Program(MessageBoxes &boxes, std::filesystem::path settingsFile);
+    // on, unless startupReminder is false (the notification at login has just said it). Every
+    // box of the start-up comes before any window is on the screen. The calendar file, when one
+    // is given, is kept equal to the calendar of the settings file at every reading of it.
+    Program(MessageBoxes &boxes, std::filesystem::path settingsFile,
+            std::filesystem::path calendarFile = {}, bool startupReminder = true);
     // Destroys the four windows (the end of the program, and between tests).
     ~Program() override;
     Program(const Program &) = delete;
@@ -40,8 +44,10 @@ class Program : public QObject {
     // The start of the event loop: the main window comes up.
     void ShowMainWindow();
 
-    // Reads the settings file again, as after a change from outside, and shows it in the
-    // windows; no box but the error box of a failure.
+    // Reads the settings file again after a change from outside (the program watches it) and
+    // shows it in the main window, the calculator and an open settings window, which merges
+    // it with what the user has typed there. No box: a file that cannot be read leaves the
+    // windows as they are, and the next save asks before it overwrites it.
     void reloadSettings();
     // Names and row visibility of the four persons in the main and calculator windows.
     void ApplyNames();
@@ -53,6 +59,7 @@ class Program : public QObject {
         explicit BoxesInstalled(MessageBoxes &boxes);
     } boxesInstalled_;
     const std::filesystem::path settingsFile_;
+    const std::filesystem::path calendarFile_;
 
   public:
     // The four windows in their order of creation, owned by the program.
@@ -76,12 +83,16 @@ class Program : public QObject {
     void ShowSettings();
     void FillSettings();
     void SaveSettings(const SettingsValues &values);
+    std::optional<SettingsValues> mergedWithOutside(const SettingsValues &values);
     void LeaveSettings();
     void CloseInfo();
     void BackFromInfo();
 
-    // The settings: read in one place, at start-up, after a save and on a reload.
+    // The settings: read in one place at start-up and after a save, with their boxes (a reload
+    // reads them all or nothing, without a box); the calendar file follows them there and on a
+    // reload.
     void readSettings(MessageBoxes &boxes);
+    void keepCalendarCurrent();
     // At start-up: reads the settings with their warning, then the reminder when it is on.
     void LoadSettings();
     // What follows a save, in order.
@@ -89,17 +100,15 @@ class Program : public QObject {
 
     // The state of the file Haushalt was last read from.
     FileStamp haushaltSource_;
-    // The state of the file the settings window's entries came from.
+    // The state of the file the settings window's entries came from, or last took in.
     FileStamp settingsWindowSource_;
+    // A reload waits for an open box to close.
+    bool reloadWaiting_ = false;
 };
 
 // The program's icon at the sizes of a window icon: 16, 32 and 64 pixels.
 QIcon ProgramIcon();
 
-// Before the application object exists: in a Wayland session with XWayland, asks Qt for its
-// X11 platform first and for Wayland second, since the program places its windows and keeps
-// the main window on top, which Wayland allows no client. QT_QPA_PLATFORM, when set, decides.
-void PreferX11Platform();
 // Before the application object: on X11, repaints go to the X server through the connection,
 // not through shared memory. The windows repaint small areas every second or two (the blinking
 // count, the hearts), and over shared memory Qt waits for the server before it paints into the
@@ -113,6 +122,6 @@ void RepaintThroughTheConnection();
 bool LoadQtTranslations(QCoreApplication &app);
 
 // The whole program on an application object: start-up, event loop, end.
-int RunProgram(QApplication &app);
+int RunProgram(QApplication &app, bool startupReminder);
 
 } // namespace dorun::ui

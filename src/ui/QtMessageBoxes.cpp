@@ -3,6 +3,7 @@
 
 #include "ui/QtMessageBoxes.h"
 
+#include "ui/FormPlacement.h"
 #include "ui/MapUntilOnScreen.h"
 
 #include <QApplication>
@@ -27,12 +28,13 @@ QMessageBox::Icon iconOf(MessageKind kind) {
     return QMessageBox::Critical;
 }
 
-// A modal box without buttons yet, over the program's active window. It may be the first
-// window of the program, shown while the window manager is still starting.
+// A modal box without buttons yet, over the program's active window and wholly on its screen.
+// It may be the first window of the program, shown while the window manager is still starting.
 void prepare(QMessageBox &box) {
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     MapAgainUntilOnScreen(&box);
+    KeepWhollyOnScreen(&box);
 }
 
 QPushButton *addButton(QMessageBox &box, const QString &text, QMessageBox::ButtonRole role) {

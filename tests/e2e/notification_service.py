@@ -6,9 +6,10 @@
     /usr/bin/python3 notification_service.py FOLDER
 
 Owns org.freedesktop.Notifications and writes each Notify call, as one JSON line, to
-FOLDER/notify.jsonl. It answers a notification when the test writes FOLDER/answer: "closed"
-(the user dismissed it) or "default" (the user clicked it: ActionInvoked "default", then the
-close). FOLDER/ready appears once the name is owned."""
+FOLDER/notify.jsonl. It answers the last notification when the test writes FOLDER/answer:
+"default" (the user clicked it: ActionInvoked "default", then the close as dismissed), or the
+close alone with its reason: "expired", "dismissed" (by the user), "closed" (by a
+CloseNotification call), "undefined". FOLDER/ready appears once the name is owned."""
 
 import json
 import sys
@@ -39,7 +40,8 @@ INTERFACE = """
   </interface>
 </node>
 """
-DISMISSED = 2
+# The reasons of NotificationClosed.
+REASONS = {"expired": 1, "dismissed": 2, "closed": 3, "undefined": 4}
 
 
 class Service:
@@ -76,7 +78,8 @@ class Service:
             answer_file.unlink()
             if answer == "default":
                 self.emit("ActionInvoked", "(us)", (self.last_id, "default"))
-            self.emit("NotificationClosed", "(uu)", (self.last_id, DISMISSED))
+                answer = "dismissed"
+            self.emit("NotificationClosed", "(uu)", (self.last_id, REASONS[answer]))
         return True
 
 

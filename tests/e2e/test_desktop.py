@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """What the desktop sees of the program: the window class by which it matches windows to the
-launcher entry, and how the repaints reach the X server."""
+launcher entry, how the repaints reach the X server, and the window system it runs on where a
+Wayland compositor answers."""
 
 import re
 import shutil
@@ -42,3 +43,28 @@ class DesktopTest(ProgramTestCase):
         self.assertNotIn("memfd:", maps)
         self.assertNotIn("SYSV", maps)
 
+
+    def test_native_wayland_where_no_x_server_answers(self):
+        """Under a Wayland compositor without XWayland (no DISPLAY, Qt's platform not chosen)
+        the program runs on Wayland itself and its main window comes."""
+        wayland = self.desktop.start_wayland_compositor()
+        with self.run_program(settings_text(wedding="01.01.2000"),
+                              env={"DISPLAY": None, "QT_QPA_PLATFORM": None,
+                                   "WAYLAND_DISPLAY": wayland}) as run:
+            run.accessible_window(MAIN_TITLE)
+            maps = Path(f"/proc/{run.pid}/maps").read_text()
+        self.assertIn("libqwayland", maps)
+        self.assertNotIn("libqxcb", maps)
+
+    def test_x11_where_an_x_server_answers_beside_wayland(self):
+        """With XWayland beside the compositor, the program takes X11: there it places its
+        windows and keeps the main window on top."""
+        wayland = self.desktop.start_wayland_compositor()
+        with self.run_program(settings_text(wedding="01.01.2000"),
+                              env={"QT_QPA_PLATFORM": None, "WAYLAND_DISPLAY": wayland,
+                                   "XDG_SESSION_TYPE": "wayland"}) as run:
+            main = run.wait_for_window(MAIN_TITLE)
+            self.assertIn("_NET_WM_STATE_ABOVE", run.window_state(main))
+            maps = Path(f"/proc/{run.pid}/maps").read_text()
+        self.assertIn("libqxcb", maps)
+        self.assertNotIn("libqwayland", maps)

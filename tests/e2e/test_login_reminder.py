@@ -3,13 +3,16 @@
 
 """dorun --erinnern, as the desktop runs it at login, on a private session bus that offers no
 service of its own, so that no real notification service of the machine can answer: against a
-stand-in notification service, and without any, where the information box takes its place."""
+stand-in notification service, against dunst, and without any, where the information box takes
+its place."""
 
 import json
+import shutil
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 from pathlib import Path
 
 from harness import (HarnessError, ProgramTestCase, controls_named, exact_title_pattern,
@@ -36,8 +39,10 @@ DUE_ON_MONDAY = ["Ihr habt in 3 Tagen Euren 24. Hochzeitstag!",
 DUE_ON_TUESDAY = ["Ihr habt in 2 Tagen Euren 24. Hochzeitstag!",
                   "Bernd <Ben> & Co ist heute 10.000 Tage alt!",
                   "Anna ist in 2 Tagen 20.000 Tage alt!"]
-# No wedding date: the anniversary is counted toward 30 December, from 1899; the marriage has
-# no round days (counted from 30.12.1899 it would be 46,000 days old in 644 days).
+# No wedding date: the marriage has neither an anniversary (counted toward 30 December from
+# 1899, as the program's own start-up box does, it would be in 300 days) nor round days
+# (counted from 30.12.1899 it would be 46,000 days old in 644 days); Anna has her round day
+# and, on 04.06.2024, her birthday.
 WITHOUT_WEDDING_DATE = """[Namen]
 Name1=Anna
 Datum1=04.06.1969
@@ -45,8 +50,8 @@ Datum1=04.06.1969
 Warnen=1
 Voraus=644
 """
-DUE_WITHOUT_WEDDING_DATE = ["Ihr habt in 300 Tagen Euren 125. Hochzeitstag!",
-                            "Anna ist in 2 Tagen 20.000 Tage alt!"]
+DUE_WITHOUT_WEDDING_DATE = ["Anna ist in 2 Tagen 20.000 Tage alt!",
+                            "Anna hat in 91 Tagen Geburtstag (wird 55)!"]
 BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
@@ -59,6 +64,18 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
     <allow own="*"/>
   </policy>
 </busconfig>
+"""
+
+# dunst as Debian sets it up, but for the lifetime it gives a notification that asks for none
+# (10 s there): 1 s, so that a notification that lives by it is gone while the test looks.
+DUNST_CONFIG = """[global]
+    font = Liberation Sans 10
+[urgency_low]
+    timeout = 1
+[urgency_normal]
+    timeout = 1
+[urgency_critical]
+    timeout = 1
 """
 
 
@@ -92,6 +109,7 @@ class LoginReminderTest(ProgramTestCase):
     def start_service(self):
         self.records = self.folder / "service"
         self.records.mkdir(exist_ok=True)
+        (self.records / "ready").unlink(missing_ok=True)
         env = dict(self.desktop.env, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
         self.service = self.desktop.spawn([sys.executable, str(HERE / "notification_service.py"),
                                            str(self.records)], env=env)
@@ -163,18 +181,19 @@ class LoginReminderTest(ProgramTestCase):
             before = run.settings_snapshot()
             notification = wait_until(self.notifications, "the notification",
                                       alive=run.check_alive)[0]
+            # It asks to be kept until the user closes it.
             self.assertEqual(notification, dict(
                 app_name="Dorun", replaces_id=0, app_icon="org.example.dorun", summary="Dorun",
                 body="\n".join(map(markup_escaped, DUE_ON_MONDAY)),
                 actions=["default", "Dorun öffnen"],
-                hints={"desktop-entry": "org.example.dorun"}, expire_timeout=-1,
+                hints={"desktop-entry": "org.example.dorun"}, expire_timeout=0,
                 id=notification["id"]))
-            # Delivered, the day is remembered; then it waits for the notification's end,
-            # and shows no window meanwhile.
-            wait_until(self.day_file.exists, "the day of the reminder to be remembered",
-                       alive=run.check_alive)
+            # It waits for the notification's end, shows no window meanwhile, and the day is not
+            # remembered before the user has seen the notification.
+            time.sleep(1)
             run.check_alive("the notification to be answered")
-            self.answer("closed")
+            self.assertFalse(self.day_file.exists(), "the day was recorded before it was seen")
+            self.answer("dismissed")
             self.assertEqual(run.wait_for_exit(), 0, run.output())
             self.assert_no_window_mapped_since(run)
             self.assertEqual(run.settings_snapshot(), before)
@@ -187,7 +206,8 @@ class LoginReminderTest(ProgramTestCase):
             self.assert_ends_at_once_saying_nothing(run, run.settings_snapshot())
         self.assertEqual(len(self.notifications()), 1)
 
-        # The next day it comes again; clicked, it starts the program.
+        # The next day it comes again; clicked, it starts the program, which does not say the
+        # same again in its box.
         with self.remind(settings, faked_moment=TUESDAY, env=self.shared_faked_clock()) as run:
             wait_until(lambda: len(self.notifications()) == 2, "the next day's notification",
                        alive=run.check_alive)
@@ -196,16 +216,106 @@ class LoginReminderTest(ProgramTestCase):
             self.answer("default")
             self.assertEqual(run.wait_for_exit(), 0, run.output())
         self.assertEqual(self.day_file.read_text(), "05.03.2024\n")
-        # The program started: its own start-up reminder, then its main window.
-        box = self.started_window("Information")
-        pid = int(self.desktop.run(["xdotool", "getwindowpid", box]))
+        main = self.started_window("Dienstag, 5. März 2024")
+        pid = int(self.desktop.run(["xdotool", "getwindowpid", main]))
         try:
-            self.desktop.run(["xdotool", "windowactivate", "--sync", box, "key", "Return"])
-            main = self.started_window("Dienstag, 5. März 2024")
+            # The start-up box comes before the main window, or not at all.
+            self.assertEqual(self.windows_of(pid), ["Dienstag, 5. März 2024"])
             self.desktop.run(["xdotool", "windowactivate", "--sync", main, "key", "Escape"])
             wait_until(lambda: not is_running(pid), "the started program to end")
         finally:
             stop_pids([pid])
+
+        # Started from the menu the same day, the program still shows its box.
+        with self.run_program(settings, faked_moment=TUESDAY) as run:
+            box = run.wait_for_window("Information")
+            controls = run.window_controls(box, "Information")
+            self.assertTrue(controls_named(controls, DUE_ON_TUESDAY[0], "label"), controls)
+            run.key(box, "Return")
+            run.wait_for_window("Dienstag, 5. März 2024")
+
+    def test_the_day_counts_only_when_the_user_closed_the_notification(self):
+        """Expired, closed by the service, closed for a reason not given, or gone with the
+        service (the session ended): nobody saw it, and the next login that day brings it
+        again. Closed by the user, it counts."""
+        settings = HOUSEHOLD.format(warnen=1, voraus=3)
+        self.start_service()
+        for reason in ("expired", "closed", "undefined", "service gone"):
+            with self.subTest(reason), self.remind(settings) as run:
+                count = len(self.notifications())
+                wait_until(lambda: len(self.notifications()) == count + 1, "the notification",
+                           alive=run.check_alive)
+                if reason == "service gone":
+                    self.stop_service()
+                else:
+                    self.answer(reason)
+                self.assertEqual(run.wait_for_exit(), 0, run.output())
+                self.assertFalse(self.day_file.exists(), run.output())
+                self.assertEqual(run.visible_windows(), {})
+                if reason == "service gone":
+                    self.start_service()
+        with self.remind(settings) as run:
+            count = len(self.notifications())
+            wait_until(lambda: len(self.notifications()) == count + 1, "the notification",
+                       alive=run.check_alive)
+            self.answer("dismissed")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(self.day_file.read_text(), "04.03.2024\n")
+
+    def start_dunst(self):
+        if not (shutil.which("dunst") and shutil.which("dunstctl")):
+            self.skipTest("dunst is not installed")
+        config = self.folder / "dunstrc"
+        config.write_text(DUNST_CONFIG)
+        dunst = self.desktop.spawn(["dunst", "-config", str(config)],
+                                   env=dict(self.desktop.env,
+                                            DBUS_SESSION_BUS_ADDRESS=self.bus_address))
+        self.addCleanup(stop_process, dunst)
+        wait_until(lambda: self.dunstctl("is-paused") in ("true", "false"), "dunst")
+
+    def dunstctl(self, *arguments):
+        result = subprocess.run(["dunstctl", *arguments], capture_output=True, timeout=10,
+                                env=dict(self.desktop.env,
+                                         DBUS_SESSION_BUS_ADDRESS=self.bus_address))
+        return result.stdout.decode().strip()
+
+    def test_with_dunst_it_stays_until_closed(self):
+        """dunst keeps the notification beyond its own lifetime for notifications; closed by
+        the user, the day counts."""
+        self.start_dunst()
+        with self.remind(HOUSEHOLD.format(warnen=1, voraus=3)) as run:
+            wait_until(lambda: self.dunstctl("count", "displayed") == "1",
+                       "dunst to show the notification", alive=run.check_alive)
+            time.sleep(2.5)
+            run.check_alive("the notification to be closed")
+            self.assertEqual(self.dunstctl("count", "displayed"), "1")
+            self.assertFalse(self.day_file.exists())
+            self.dunstctl("close")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(self.day_file.read_text(), "04.03.2024\n")
+
+    def test_with_dunst_its_action_opens_the_program(self):
+        self.start_dunst()
+        with self.remind(HOUSEHOLD.format(warnen=1, voraus=3), faked_moment=TUESDAY,
+                         env=self.shared_faked_clock()) as run:
+            wait_until(lambda: self.dunstctl("count", "displayed") == "1",
+                       "dunst to show the notification", alive=run.check_alive)
+            self.dunstctl("action", "0")
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+        self.assertEqual(self.day_file.read_text(), "05.03.2024\n")
+        main = self.started_window("Dienstag, 5. März 2024")
+        pid = int(self.desktop.run(["xdotool", "getwindowpid", main]))
+        try:
+            self.assertEqual(self.windows_of(pid), ["Dienstag, 5. März 2024"])
+        finally:
+            stop_pids([pid])
+
+    def windows_of(self, pid):
+        """The titles of the visible windows of a process the test did not start itself."""
+        out = self.desktop.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                               check=False)
+        return sorted(self.desktop.run(["xdotool", "getwindowname", wid]).strip()
+                      for wid in out.split())
 
     def started_window(self, title):
         """A visible window titled so, of the program the notification's action started."""
@@ -221,13 +331,13 @@ class LoginReminderTest(ProgramTestCase):
         except HarnessError as error:
             raise HarnessError(f"{error}\n{self.desktop.window_report(title=title)}") from None
 
-    def test_without_wedding_date_the_marriage_has_no_round_days(self):
+    def test_without_wedding_date_the_marriage_has_no_days(self):
         self.start_service()
         with self.remind(WITHOUT_WEDDING_DATE, faked_moment=TUESDAY) as run:
             notification = wait_until(self.notifications, "the notification",
                                       alive=run.check_alive)[0]
             self.assertEqual(notification["body"], "\n".join(DUE_WITHOUT_WEDDING_DATE))
-            self.answer("closed")
+            self.answer("dismissed")
             self.assertEqual(run.wait_for_exit(), 0, run.output())
 
     def test_information_box_where_no_service_answers(self):

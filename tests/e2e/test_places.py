@@ -3,11 +3,12 @@
 
 """Where the windows come back: each window, moved by the user, is found at the same place
 after every way through the windows; only the settings window's two buttons re-centre the
-calculator."""
+calculator. On a small screen with a panel, every window comes up wholly within the work
+area."""
 
 import time
 
-from harness import SCREEN_SIZE, HarnessError, ProgramTestCase, wait_until
+from harness import SCREEN_SIZE, SCREEN_VARIABLE, HarnessError, ProgramTestCase, wait_until
 from test_calculator import FERTIG, SETTINGS, CalculatorTest, single_window
 from test_info import INFO_IN_CALCULATOR, INFO_IN_MAIN, OK
 from test_settings_window import ABBRUCH, EINSTELLUNGEN, SETTINGS_TITLE, SPEICHERN
@@ -148,3 +149,61 @@ class PlacesTest(ProgramTestCase):
         centred = ((SCREEN_SIZE[0] - width - frame_left - frame_right) // 2 + frame_left,
                    (SCREEN_SIZE[1] - height - frame_top - frame_bottom) // 2 + frame_top)
         self.assert_place(wid, centred, what)
+
+
+# A panel across the top of the small screen, as desktops have one.
+PANEL_HEIGHT = 40
+# The settings window's place, saved on a bigger monitor: on the small screen only its top
+# left part would show.
+SAVED_ON_A_BIGGER_MONITOR = SETTINGS + "[Fenster_3]\nLinks=800\nOben=600\n"
+
+
+class SmallScreenTest(PlacesTest):
+    """Run on a small screen (DORUN_E2E_SCREEN=1024x768)."""
+
+    def test_every_window_wholly_within_the_work_area(self):
+        self.assertEqual(SCREEN_SIZE, (1024, 768), f"{SCREEN_VARIABLE} sets the small screen")
+        self.desktop.add_panel(PANEL_HEIGHT)
+        with self.run_program(SAVED_ON_A_BIGGER_MONITOR) as run:
+            self.run_ = run
+            main = run.wait_for_window(MAIN_TITLE)
+            self.assert_within_work_area(main, "the main window")
+            calculator = CalculatorTest.open_calculator(self, run, main)
+            self.assert_within_work_area(calculator, "the calculator")
+
+            settings = self.open_settings(calculator)
+            self.assert_within_work_area(settings, "the settings window at a place saved on a "
+                                                   "bigger monitor")
+            run.key(settings, "alt+F4")
+            run.wait_for_window_gone(settings)
+
+            # Left by the user with its bottom right part off the screen, the calculator comes
+            # back wholly on it.
+            self.move(calculator, (SCREEN_SIZE[0] - 150, SCREEN_SIZE[1] - 200))
+            run.key(calculator, "alt+F4")
+            main = self.only_window(MAIN_TITLE)
+            run.click(main, *INFO_IN_MAIN)
+            info = self.only_window(INFO_TITLE)
+            self.assert_within_work_area(info, "the info window")
+            run.click(info, *OK)
+            main = self.only_window(MAIN_TITLE)
+            calculator = CalculatorTest.open_calculator(self, run, main)
+            self.assert_within_work_area(calculator, "the calculator left partly off the screen")
+
+            run.click(calculator, *FERTIG)
+            self.assertEqual(run.wait_for_exit(), 0, run.output())
+
+    def assert_within_work_area(self, wid, what):
+        run = self.run_
+        left, top, width, height = self.desktop.work_area()
+
+        def within():
+            frame_left, frame_top, frame_right, frame_bottom = run.frame_rect(wid)
+            return (left <= frame_left and top <= frame_top and frame_right <= left + width
+                    and frame_bottom <= top + height)
+
+        try:
+            wait_until(within, f"{what} within the work area", timeout=5, alive=run.check_alive)
+        except HarnessError:
+            self.fail(f"{what}: its frame lies at {run.frame_rect(wid)}, not wholly within the "
+                      f"work area {(left, top, left + width, top + height)}")

@@ -14,7 +14,10 @@ COUNTS_TODAY = ("Wir sind heute 8830 Tage verheiratet. Anna ist heute 23409 Tage
                 "Bernd ist heute 22514 Tage alt.")
 COUNTS_THEN = ("Datumsrechner. Wir sind dann 8830 Tage verheiratet. Anna ist dann 23409 Tage "
                "alt. Bernd ist dann 22514 Tage alt.")
-CALENDAR_ENTERED = "Monatskalender, Tag mit den Pfeiltasten wählen."
+CALENDAR_ENTERED = ("Monatskalender, Tag mit den Pfeiltasten wählen, Monat mit Bild auf und "
+                    "Bild ab, Jahr mit Strg und Bild auf oder Bild ab.")
+# A date field's description, after its hint: the key of its calendar.
+DATE_FIELD_DESCRIBED = "Geburtstag eintragen, Kalender mit Alt und Pfeil nach unten."
 # The reminder on, 20 days ahead: the wedding typed later, three days ahead, is announced.
 REMINDING = settings_text(("Anna", "Bernd", "", ""), ("01.02.1960", "15.07.1962", "", ""),
                           "01.01.2000", warnen="1", voraus="20")
@@ -28,7 +31,7 @@ SETTINGS_CONTROLS = ["Name von Person 1 text.", "Geburtstag von Person 1 text.",
                      "Name von Person 3 text.", "Geburtstag von Person 3 text.",
                      "Name von Person 4 text.", "Geburtstag von Person 4 text.",
                      "Hochzeitstag text.", "Hochzeitstag ankündigen check box checked.",
-                     "Tage im Voraus  20 spin button.", "Speichern push button.",
+                     "Tage im Voraus 20 spin button.", "Speichern push button.",
                      "Abbruch push button."]
 
 
@@ -85,6 +88,14 @@ class ScreenReaderTest(ProgramTestCase):
             heard = reader.wait_for("Mittwoch, 6. März 2024.", heard)
             run.key(calculator, "Down")
             heard = reader.wait_for("Mittwoch, 13. März 2024.", heard)
+            # Across the month's edge and back, by week, by month.
+            for key, day in (("Up", "Mittwoch, 6. März 2024."), ("Up", "Mittwoch, 28. Februar 2024."),
+                             ("Down", "Mittwoch, 6. März 2024."),
+                             ("Down", "Mittwoch, 13. März 2024."),
+                             ("Next", "Samstag, 13. April 2024."),
+                             ("Prior", "Mittwoch, 13. März 2024.")):
+                run.key(calculator, key)
+                heard = reader.wait_for(day, heard)
             self.assertNotIn("SPEECH: bad content sent to speak()", reader.log())
             self.assertEqual(reader.spoken().count(CALENDAR_ENTERED), 1)
 
@@ -156,12 +167,27 @@ class ScreenReaderTest(ProgramTestCase):
                     self.assertEqual(reader.spoken()[heard], "Anna selected.")
                 if control == "Geburtstag von Person 2 text.":
                     self.assertEqual(reader.spoken()[heard], "15.07.1962 selected.")
+                    heard = reader.wait_for(DATE_FIELD_DESCRIBED, heard)
 
-            # The lead days: every step says its value.
+            # The lead days: every step says its value, once.
             focus("shift+Tab", "Speichern push button.")
-            focus("shift+Tab", "Tage im Voraus  20 spin button.")
+            focus("shift+Tab", "Tage im Voraus 20 spin button.")
+            steps_from = heard
             for key, value in (("Up", "21"), ("Up", "22"), ("Down", "21")):
                 focus(key, value)
+            # Emptied, they are said to be empty, as no save takes them; the first step from
+            # there is said once too.
+            run.key(window, "ctrl+a", "BackSpace")
+            focus("shift+Tab", "Hochzeitstag ankündigen check box checked.")
+            focus("Tab", "Tage im Voraus   spin button.")
+            self.assertEqual(reader.spoken()[heard], "leer.")
+            focus("Up", "1")
+            run.key(window, "ctrl+a")
+            run.type_text(window, "21")
+            heard = said_in_order(reader, ["2 ", "1 "], heard)
+            numbers = [said for said in reader.spoken()[steps_from:heard]
+                       if said.strip("-").isdigit()]
+            self.assertEqual(numbers, ["21", "22", "21", "1"], "each step said once, and no 0")
 
             # The drop-down calendar of Bernd's birthday, opened on his date; a day, a month and
             # a year on, a month back, and picked with Enter.
@@ -176,6 +202,22 @@ class ScreenReaderTest(ProgramTestCase):
                 focus(key, day)
             focus("Return", "Geburtstag von Person 2 text.")
             heard = reader.wait_for("16.07.1963.", heard)
+
+            # An absent person's date, 30.12.1899, is no real date: the calendar opens on
+            # today. An incomplete date is read with its empty positions, and said to be so.
+            focus("Tab", "Name von Person 3 text.")
+            focus("Tab", "Geburtstag von Person 3 text.")
+            focus("alt+Down", "Kalender dialog")
+            heard = said_in_order(reader, ["Dienstag, 5. März 2024.", CALENDAR_ENTERED], heard)
+            focus("Escape", "Geburtstag von Person 3 text.")
+            run.type_text(window, "0501")
+            heard = said_in_order(reader, [f"{digit} " for digit in "0501"], heard)
+            focus("Tab", "Name von Person 4 text.")
+            focus("shift+Tab", "Geburtstag von Person 3 text.")
+            self.assertEqual(reader.spoken()[heard:heard + 2],
+                             ["05.01.     selected.", "unvollständig, " + DATE_FIELD_DESCRIBED])
+            focus("shift+Tab", "Name von Person 3 text.")
+            focus("shift+Tab", "Geburtstag von Person 2 text.")
 
             # An impossible date typed for Anna: each digit echoed, the save refused aloud, and
             # the field read back with what was typed.

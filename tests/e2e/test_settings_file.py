@@ -50,13 +50,13 @@ class SettingsFileTest(ProgramTestCase):
             self.assertEqual(run.wait_for_exit(), 0, run.output())
             self.assertEqual(run.settings_file.read_bytes(), old)
 
-    def test_a_save_over_an_outside_change_asks_first(self):
-        """Another program saves while the settings window is open: "Speichern" asks before
-        it overwrites that save. "Nein" writes nothing and keeps the window with what was
-        typed; "Ja" saves it."""
+    def test_a_save_over_an_unreadable_outside_change_asks_first(self):
+        """Another program saves, while the settings window is open, a file the program cannot
+        read: the windows keep what they show, and "Speichern" asks before it overwrites that
+        save. "Nein" writes nothing and keeps the window with what was typed; "Ja" saves it."""
         ours = settings_text(("Anna", "Bernd", "", ""), ("01.02.1960", "15.07.1962", "", ""),
                              "01.01.2000").encode()
-        theirs = ours.replace(b"Name2=Bernd", b"Name2=Bernhard")
+        theirs = ours.replace(b"Datum2=15.07.1962", b"Datum2=31.02.1962")
         with self.run_program(ours) as run:
             main = run.wait_for_window(MAIN_TITLE)
             calculator = CalculatorTest.open_calculator(self, run, main)
@@ -68,11 +68,12 @@ class SettingsFileTest(ProgramTestCase):
             self.assertEqual(run.settings_file.read_bytes(), theirs)
             self.assertIn(window.wid, run.visible_windows(), "the window stays open")
             self.assertEqual(window.text("Name von Person 3"), "Carla")
+            self.assertEqual(window.text("Geburtstag von Person 2"), "15.07.1962")
 
             self.answer_save(run, window, "Ja")
             run.wait_for_window_gone(window.wid)
             saved = run.settings_file.read_text()
-            self.assertIn("Name2=Bernd\n", saved, "the window's values are saved")
+            self.assertIn("Datum2=15.07.1962\n", saved, "the window's values are saved")
             self.assertIn("Name3=Carla\n", saved)
 
     def answer_save(self, run, window, button):

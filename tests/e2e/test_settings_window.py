@@ -181,7 +181,9 @@ class SettingsWindowTest(ProgramTestCase):
         self.assert_place(run, window.wid, DESIGNED_PLACE, "first shown at the designed place")
         self.assertEqual(run.client_geometry(window.wid)[2:], EINSTELL.size())
         self.assertEqual(window.text("Geburtstag von Person 1"), DAY_ZERO_TEXT)
-        self.assertEqual(window.control("Tage im Voraus", "spin button").text, " 0")
+        # " 0" in the field (the window test checks it), read as the right-aligned field shows
+        # it, without the blank.
+        self.assertEqual(window.control("Tage im Voraus", "spin button").text, "0")
 
         window.replace_text("Name von Person 1", "Anna")
         window.replace_text("Geburtstag von Person 1", short_date(ANNA))

@@ -124,27 +124,6 @@ class TestReminder : public QObject {
         QCOMPARE(AnniversaryReminderText(), std::optional<std::string>());
     }
 
-    // The login reminder: the anniversary first, then the round days; nothing while the
-    // reminder is off.
-    void dueReminders() {
-        const FixedToday fixed(2024, 3, 6);
-        Haushalt = THaushalt{};
-        Haushalt.Name1 = "Anna";
-        Haushalt.Datum1 = EncodeDate(1969, 6, 4);
-        Haushalt.HochDatum = EncodeDate(1996, 3, 8);
-        Haushalt.Voraus = 2;
-        Haushalt.Warnen = true;
-        // 08.03.1996 + 10,000 days is 24.07.2023, long past: only Anna's round day comes.
-        const std::vector<std::string> expected{"Ihr habt in 2 Tagen Euren 28. Hochzeitstag!",
-                                                "Anna ist morgen 20.000 Tage alt!"};
-        QCOMPARE(DueReminders(true), expected);
-        Haushalt.Voraus = 0;
-        QCOMPARE(DueReminders(true), std::vector<std::string>{});
-        Haushalt.Voraus = 2;
-        Haushalt.Warnen = false;
-        QCOMPARE(DueReminders(true), std::vector<std::string>{});
-    }
-
     void reminderDayFileLocation_data() {
         QTest::addColumn<QByteArray>("stateHome"); // empty: unset
         QTest::addColumn<QString>("expected");

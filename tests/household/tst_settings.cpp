@@ -254,6 +254,54 @@ class TestSettings : public QObject {
         QVERIFY(boxes_.shown.empty());
     }
 
+    // Read again after a change from outside: the same steps as at start-up, on a copy, with
+    // no warning; a file that cannot be read whole gives nothing, so that nothing half-read
+    // reaches the windows.
+    void readAgain_data() {
+        QTest::addColumn<QByteArray>("file"); // "<folder>": a folder in the file's place
+        QTest::addColumn<bool>("read");
+        QTest::newRow("whole file")
+            << QByteArray("[Namen]\nName1=Anna\nDatum1=05.03.1970\nName2=\nDatum2=01.01.2001\n"
+                          "[Hochzeit]\nDatum=12.06.1990\nWarnen=1\nVoraus=7\n")
+            << true;
+        QTest::newRow("no wedding date: kept, no warning")
+            << QByteArray("[Namen]\nName1=Anna\nDatum1=05.03.1970\n[Hochzeit]\nWarnen=1\n"
+                          "Voraus=7\n")
+            << true;
+        QTest::newRow("a birth date that is no date")
+            << QByteArray("[Namen]\nName1=Anna\nDatum1=31.02.1970\n[Hochzeit]\nDatum=12.06.1990\n")
+            << false;
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("a folder in its place") << QByteArray("<folder>") << false;
+    }
+    void readAgain() {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, read);
+        if (file == "<folder>")
+            fs::create_directory(ini());
+        else if (!file.isEmpty())
+            writeFile(ini(), bytes(file));
+        const THaushalt current = markedRecord();
+        Haushalt = current;
+
+        const std::optional<THaushalt> again = ReadHaushaltAgain(ini(), current);
+
+        QVERIFY(boxes_.shown.empty());
+        compareRecords(Haushalt, current);
+        QCOMPARE(again.has_value(), read);
+        if (!read)
+            return;
+        THaushalt expected = current;
+        expected.Name1 = "Anna";
+        expected.Name2 = expected.Name3 = expected.Name4 = "";
+        expected.Datum1 = EncodeDate(1970, 3, 5);
+        if (file.contains("Datum=12.06.1990"))
+            expected.HochDatum = EncodeDate(1990, 6, 12);
+        expected.Warnen = true;
+        expected.Voraus = 7;
+        compareRecords(*again, expected);
+    }
+
     void writeNewFile() {
         WriteSettings(ini(), sampleValues());
         QCOMPARE(qbytes(readFile(ini())),

@@ -89,6 +89,12 @@ class ContentsTest(unittest.TestCase):
         self.assertEqual(entry["Name"], "Dorun-Erinnerung")
         self.assertIn("Erinnert", entry["Comment"])
 
+    def test_bash_completes_the_options(self):
+        completion = self.file("usr/share/bash-completion/completions/dorun")
+        script = (f'source "{completion}"; COMP_WORDS=(dorun --ka); COMP_CWORD=1; _dorun; '
+                  'echo "${COMPREPLY[@]}"')
+        self.assertEqual(run("bash", "-c", script).strip(), "--kalender")
+
     def test_the_session_bus_starts_the_program_of_the_launcher_entry(self):
         self.assertEqual(self.desktop_entry()["DBusActivatable"], "true")
         service = configparser.ConfigParser(interpolation=None)
@@ -129,15 +135,16 @@ class ContentsTest(unittest.TestCase):
                 f"releases/release[@version='{VERSION}']")
         common = ("Escape", "--erinnern", "DORUN.INI.lock",
                   "/etc/xdg/autostart/org.example.dorun-erinnerung.desktop",
-                  "$XDG_STATE_HOME/dorun/")
+                  "$XDG_STATE_HOME/dorun/", "--heute", "--am", "--wann", "--kalender",
+                  "$XDG_DATA_HOME/dorun/dorun.ics")
         pages = {
             "de/man1": (("BEDIENUNG MIT DER TASTATUR", "DATUMSFORMAT", "ERINNERUNG",
-                         "ERINNERUNG BEI DER ANMELDUNG", "EXIT-STATUS", "DATEIEN",
+                         "ERINNERUNG BEI DER ANMELDUNG", "KALENDER", "EXIT-STATUS", "DATEIEN",
                          "FEHLER MELDEN"),
                         ("Eingabetaste in einem Zählfeld", "Eingabetaste im Datumsfeld",
                          "TT.MM.JJJJ")),
             "man1": (("KEYBOARD", "DATE FORMAT", "REMINDER", "REMINDER AT LOGIN",
-                      "EXIT STATUS", "FILES", "REPORTING BUGS"),
+                      "CALENDAR", "EXIT STATUS", "FILES", "REPORTING BUGS"),
                      ("Enter in a count field", "Enter in the date field", "DD.MM.YYYY")),
         }
         for folder, (headings, mentions) in pages.items():
@@ -248,13 +255,14 @@ class PackageTest(unittest.TestCase):
                              ["/etc/xdg/autostart/org.example.dorun-erinnerung.desktop"])
 
     def test_depends_on_the_libraries_fonts_and_svg_plugin(self):
+        """Recommended: Qt's German texts, and its Wayland plugin for a desktop without X."""
         def names(field):
             text = run("dpkg-deb", "--field", str(self.debs["dorun"]), field)
             return {re.split(r"[ (]", item.strip())[0] for item in text.split(",") if item.strip()}
 
         self.assertLessEqual({"fonts-liberation2", "libqt6svg6", "libqt6widgets6", "libc6"},
                              names("Depends"))
-        self.assertEqual(names("Recommends"), {"qt6-translations-l10n"})
+        self.assertEqual(names("Recommends"), {"qt6-translations-l10n", "qt6-wayland"})
 
 
 if __name__ == "__main__":

@@ -14,10 +14,13 @@
 #include "ui/controls/MonthCalendar.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -222,6 +225,82 @@ QRect textBand(const QLineEdit *field, qreal scale) {
     return inDevicePixels(inWindow(field, band), scale);
 }
 
+// qt6ct's colour scheme "darker", as qt6ct gives it to the program: its file lists the colours
+// of each group in the order of QPalette's roles.
+QPalette qt6ctDarker() {
+    const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                QStringLiteral("qt6ct/colors/darker.conf"));
+    QSettings scheme(file, QSettings::IniFormat);
+    QPalette palette;
+    const std::pair<QPalette::ColorGroup, const char *> groups[] = {
+        {QPalette::Active, "active_colors"},
+        {QPalette::Inactive, "inactive_colors"},
+        {QPalette::Disabled, "disabled_colors"}};
+    for (const auto &[group, key] : groups) {
+        const QStringList colours =
+            scheme.value(QStringLiteral("ColorScheme/") + QLatin1String(key)).toStringList();
+        for (int role = 0; role < colours.size() && role < QPalette::NColorRoles; ++role)
+            palette.setColor(group, QPalette::ColorRole(role), QColor(colours[role].trimmed()));
+    }
+    return palette;
+}
+
+// The colour scheme a style row is drawn in: the style's own, or one a user chooses beside it.
+QPalette schemeNamed(const QString &scheme, const QStyle *style) {
+    if (scheme == QLatin1String("dark"))
+        return darkPalette();
+    if (scheme == QLatin1String("qt6ct darker"))
+        return qt6ctDarker();
+    return style->standardPalette();
+}
+
+// The commonest colour of the band just outside an area: what surrounds it.
+QColor surrounding(const QImage &picture, QRect area, int band) {
+    std::map<QRgb, int> counts;
+    const QRect outer = area.adjusted(-band, -band, band, band).intersected(picture.rect());
+    for (int y = outer.top(); y <= outer.bottom(); ++y)
+        for (int x = outer.left(); x <= outer.right(); ++x)
+            if (!area.contains(x, y))
+                ++counts[picture.pixel(x, y) & RGB_MASK];
+    return QColor(std::max_element(counts.begin(), counts.end(), [](const auto &a, const auto &b) {
+                      return a.second < b.second;
+                  })->first);
+}
+
+// The strongest contrast against a colour of any pixel in an area.
+double strongestContrast(const QImage &picture, QRect area, QColor against) {
+    double strongest = 1.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            strongest = std::max(strongest, contrast(QColor(picture.pixel(x, y)), against));
+    return strongest;
+}
+
+// The four edges of an area, each as deep as given: what outlines it.
+std::vector<std::pair<QString, QRect>> edges(QRect area, int depth) {
+    return {{QStringLiteral("left"), QRect(area.left(), area.top(), depth, area.height())},
+            {QStringLiteral("right"),
+             QRect(area.right() - depth + 1, area.top(), depth, area.height())},
+            {QStringLiteral("top"), QRect(area.left(), area.top(), area.width(), depth)},
+            {QStringLiteral("bottom"),
+             QRect(area.left(), area.bottom() - depth + 1, area.width(), depth)}};
+}
+
+// The pixels of an area whose colours in two pictures differ by at least 3:1: how much of it
+// a change of state shows clearly.
+int clearlyChanged(const QImage &before, const QImage &after, QRect area) {
+    int changed = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (contrast(QColor(before.pixel(x, y)), QColor(after.pixel(x, y))) >= 3.0)
+                ++changed;
+    return changed;
+}
+
+QImage pictureOf(QWidget *window) {
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QPalette)
@@ -288,6 +367,116 @@ class TestColourSchemes : public QObject {
     void show(Form *window) {
         window->ShowForm();
         QVERIFY(QTest::qWaitForWindowExposed(window));
+    }
+
+    // The style of a row and its scheme, for the program made after it; both are put back
+    // when the scope ends.
+    class StyleScope {
+      public:
+        explicit StyleScope(const QString &style, const QString &scheme)
+            : before_(QApplication::style()->name()) {
+            QStyle *chosen = QStyleFactory::create(style);
+            if (!chosen)
+                return;
+            QApplication::setStyle(chosen);
+            QApplication::setPalette(schemeNamed(scheme, chosen));
+            applied_ = true;
+        }
+        ~StyleScope() {
+            QApplication::setStyle(QStyleFactory::create(before_));
+            QApplication::setPalette(QApplication::style()->standardPalette());
+        }
+        StyleScope(const StyleScope &) = delete;
+        StyleScope &operator=(const StyleScope &) = delete;
+        bool applied() const { return applied_; }
+
+      private:
+        QString before_;
+        bool applied_ = false;
+    };
+
+    // Each style with its own colours; Qt's styles and qt6ct's also with a dark scheme and
+    // with qt6ct's "darker", as a user of qt6ct chooses them.
+    static void styleRows() {
+        QTest::addColumn<QString>("style");
+        QTest::addColumn<QString>("scheme");
+        const std::pair<const char *, const char *> rows[] = {
+            {"Fusion", "own"},
+            {"Fusion", "dark"},
+            {"Fusion", "qt6ct darker"},
+            {"Windows", "own"},
+            {"Windows", "dark"},
+            {"Adwaita", "own"},
+            {"Adwaita-Dark", "own"},
+            {"Adwaita-HighContrast", "own"},
+            {"Adwaita-HighContrastInverse", "own"},
+            {"qt6ct-style", "own"},
+            {"qt6ct-style", "qt6ct darker"}};
+        for (const auto &[style, scheme] : rows)
+            QTest::addRow("%s, %s", style, scheme)
+                << QString::fromLatin1(style) << QString::fromLatin1(scheme);
+    }
+
+    // Where a control lies in its window's picture, in device pixels.
+    static QRect devicePlace(const QWidget *control, const QImage &picture) {
+        return inDevicePixels(inWindow(control, control->rect()), picture.devicePixelRatio());
+    }
+
+    // Focus on the control, or on none; the window repainted.
+    static void focusOn(QWidget *window, QWidget *control) {
+        if (control)
+            control->setFocus(Qt::OtherFocusReason);
+        else if (QWidget *focused = window->focusWidget())
+            focused->clearFocus();
+        QApplication::processEvents();
+    }
+
+    // Every control of the window that takes the focus by Tab shows it clearly: drawn with
+    // and without the focus, at least a one-pixel ring's worth of the pixels in and right
+    // around it changes by 3:1 or more (WCAG 2's measure of a focus indicator). A calendar
+    // shows it on its selected day as well.
+    void checkFocusVisible(QWidget *window) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QStringList unseen;
+        for (QWidget *control : window->findChildren<QWidget *>()) {
+            if (!control->isVisible() || !control->isEnabled() ||
+                !(control->focusPolicy() & Qt::TabFocus) || control->focusProxy())
+                continue;
+            focusOn(window, nullptr);
+            const QImage without = pictureOf(window);
+            focusOn(window, control);
+            if (!control->hasFocus()) {
+                unseen << control->objectName() + QStringLiteral(" takes no focus");
+                continue;
+            }
+            const QImage with = pictureOf(window);
+            const QRect place = devicePlace(control, with);
+            const int around = int(std::ceil(2 * with.devicePixelRatio()));
+            const int changed = clearlyChanged(
+                without, with,
+                place.adjusted(-around, -around, around, around).intersected(with.rect()));
+            const int ring = 2 * (place.width() + place.height());
+            if (changed < ring)
+                unseen << QStringLiteral("%1: %2 of %3 pixels")
+                              .arg(control->objectName())
+                              .arg(changed)
+                              .arg(ring);
+            if (auto *calendar = qobject_cast<MonthCalendar *>(control)) {
+                const unsigned day = unsigned(dorun::DecodeDate(calendar->CalendarDate()).day());
+                const QRect cell = inDevicePixels(
+                    inWindow(calendar, calendar->dayCellRect(day).adjusted(2, 2, -1, -1)),
+                    with.devicePixelRatio());
+                const int changedInCell = clearlyChanged(without, with, cell);
+                if (changedInCell < cell.width() + cell.height())
+                    unseen << QStringLiteral("%1's selected day: %2 of %3 pixels")
+                                  .arg(control->objectName())
+                                  .arg(changedInCell)
+                                  .arg(cell.width() + cell.height());
+            }
+        }
+        focusOn(window, nullptr);
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
     }
 
   private slots:
@@ -369,6 +558,107 @@ class TestColourSchemes : public QObject {
         today.set(std::chrono::year{2024} / 3 / 5);
         QApplication::setStyle(QStyleFactory::create(beforeName));
         QApplication::setPalette(QApplication::style()->standardPalette());
+    }
+
+    // The reminder's check box, 13 by 13 pixels, is drawn whole under every style, within its
+    // place, and seen: each of its four edges stands out from the window by 3:1 or more, ticked
+    // or not (WCAG 2's measure for a control's outline), and the tick by as much.
+    void checkBoxWholeAndSeen_data() { styleRows(); }
+
+    void checkBoxWholeAndSeen() {
+        QFETCH(QString, style);
+        QFETCH(QString, scheme);
+        const StyleScope scope(style, scheme);
+        QVERIFY2(scope.applied(), qPrintable(style + QStringLiteral(" is not installed")));
+        auto program = std::make_unique<Program>(boxes, folder.filePath("DORUN.INI").toStdString());
+        show(program->Form3);
+        QCheckBox *box = program->Form3->HochWarnen;
+        QCOMPARE(box->size(), QSize(13, 13));
+        QStringList unseen;
+        QImage states[2];
+        for (const bool ticked : {false, true}) {
+            box->setChecked(ticked);
+            states[ticked] = pictureOf(program->Form3);
+            const QImage &picture = states[ticked];
+            const QRect place = devicePlace(box, picture);
+            const QColor window = surrounding(picture, place, int(3 * picture.devicePixelRatio()));
+            const int depth = int(std::ceil(2 * picture.devicePixelRatio()));
+            for (const auto &[side, edge] : edges(place, depth))
+                if (const double ratio = strongestContrast(picture, edge, window); ratio < 3.0)
+                    unseen << QStringLiteral("%1, %2 edge: %3:1 against %4")
+                                  .arg(ticked ? "ticked" : "unticked", side)
+                                  .arg(ratio, 0, 'f', 2)
+                                  .arg(window.name());
+        }
+        const QRect place = devicePlace(box, states[0]);
+        const int inset = int(std::ceil(3 * states[0].devicePixelRatio()));
+        const int tick =
+            clearlyChanged(states[0], states[1], place.adjusted(inset, inset, -inset, -inset));
+        if (tick < place.width() / 2)
+            unseen << QStringLiteral("the tick: %1 pixels").arg(tick);
+        program.reset();
+        QVERIFY2(unseen.isEmpty(), qPrintable(unseen.join(QStringLiteral("; "))));
+    }
+
+    // Every one-line field of the calculator is framed under every style, the date field too
+    // (at its fixed height, some styles would draw it flat): each edge stands out from the
+    // window as much as the count fields' do.
+    void calculatorFieldsFramed_data() { styleRows(); }
+
+    void calculatorFieldsFramed() {
+        QFETCH(QString, style);
+        QFETCH(QString, scheme);
+        const StyleScope scope(style, scheme);
+        QVERIFY2(scope.applied(), qPrintable(style + QStringLiteral(" is not installed")));
+        auto program = std::make_unique<Program>(boxes, folder.filePath("DORUN.INI").toStdString());
+        show(program->Form1);
+        program->Form1->hide();
+        show(program->Form2);
+        const QImage picture = pictureOf(program->Form2);
+        const int depth = int(std::ceil(2 * picture.devicePixelRatio()));
+        // The weakest edge of a field.
+        const auto frameOf = [&](QWidget *field) {
+            const QRect place = devicePlace(field, picture);
+            const QColor window = surrounding(picture, place, depth);
+            double weakest = 100;
+            for (const auto &[side, edge] : edges(place, depth))
+                weakest = std::min(weakest, strongestContrast(picture, edge, window));
+            return weakest;
+        };
+        const double counts = frameOf(program->Form2->Edit2Name1);
+        const double date = frameOf(program->Form2->MaskEdit1);
+        program.reset();
+        QVERIFY2(date >= std::min(counts, 1.5),
+                 qPrintable(QStringLiteral("the date field's frame %1:1, the count fields' %2:1")
+                                .arg(date, 0, 'f', 2)
+                                .arg(counts, 0, 'f', 2)));
+    }
+
+    // The keyboard focus shows clearly in every window, under every style and scheme.
+    void focusSeenInEveryWindow_data() { styleRows(); }
+
+    void focusSeenInEveryWindow() {
+        QFETCH(QString, style);
+        QFETCH(QString, scheme);
+        const StyleScope scope(style, scheme);
+        QVERIFY2(scope.applied(), qPrintable(style + QStringLiteral(" is not installed")));
+        // A caret that blinks would come and go between two pictures.
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        auto program = std::make_unique<Program>(boxes, folder.filePath("DORUN.INI").toStdString());
+        show(program->Form1);
+        checkFocusVisible(program->Form1);
+        program->Form1->hide();
+        show(program->Form2);
+        checkFocusVisible(program->Form2);
+        show(program->Form3);
+        checkFocusVisible(program->Form3);
+        program->Form2->hide();
+        program->Form3->hide();
+        show(program->InfoBox);
+        checkFocusVisible(program->InfoBox);
+        program.reset();
+        QApplication::setCursorFlashTime(flashTime);
     }
 };
 

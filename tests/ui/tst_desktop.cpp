@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Dorun-Projekt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// What the program asks of the desktop at start-up: the platform under Wayland, Qt's own
+// What the program asks of the desktop at start-up: the window system it can reach, Qt's own
 // texts in German for a user of any locale, and an icon that suits light and dark panels.
 #include "ui/Program.h"
+#include "ui/WindowSystem.h"
 #include "ui/controls/BitBtn.h"
 
 #include <QAction>
@@ -15,16 +16,21 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QResource>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace dorun::ui;
 
 namespace {
 
 const char *const platformVariables[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
-                                         "XDG_SESSION_TYPE"};
+                                         "WAYLAND_SOCKET", "XDG_RUNTIME_DIR"};
 
 // Sets the variables for one case (a null value unsets) and puts the old ones back at the end.
 class Environment {
@@ -53,6 +59,21 @@ class Environment {
     QList<Saved> saved;
 };
 
+// A Unix socket listening at the path, as a Wayland compositor's; -1 if it cannot be made.
+int listeningSocket(const QByteArray &path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (std::size_t(path.size()) >= sizeof(address.sun_path))
+        return -1;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (listener < 0 ||
+        ::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(listener, 4) != 0)
+        return -1;
+    return listener;
+}
+
 // The items of an edit field's context menu, without their shortcuts.
 QStringList contextMenuTexts() {
     QLineEdit field;
@@ -76,56 +97,109 @@ class TestDesktop : public QObject {
     Q_OBJECT
 
   private slots:
-    void prefersX11UnderWayland_data();
-    void prefersX11UnderWayland();
+    void platformChoice_data();
+    void platformChoice();
+    void reachableWindowSystems();
+    void userChoiceStands();
     void qtTextsAreGerman();
     void iconIsTransparentOutsideTheHeart_data();
     void iconIsTransparentOutsideTheHeart();
     void hiDpiPicturesComeCompressedFromTheBuild();
 };
 
-void TestDesktop::prefersX11UnderWayland_data() {
+void TestDesktop::platformChoice_data() {
+    QTest::addColumn<bool>("x11");
+    QTest::addColumn<bool>("wayland");
+    QTest::addColumn<bool>("waylandPlugin");
     QTest::addColumn<QByteArray>("platform");
-    QTest::addColumn<QByteArray>("display");
-    QTest::addColumn<QByteArray>("waylandDisplay");
-    QTest::addColumn<QByteArray>("sessionType");
-    QTest::addColumn<QByteArray>("expected");
-    // A null QByteArray stands for an unset variable.
-    const QByteArray unset;
-    QTest::newRow("Wayland session with XWayland")
-        << unset << QByteArray(":0") << QByteArray("wayland-0") << QByteArray("wayland")
-        << QByteArray("xcb;wayland");
-    QTest::newRow("Wayland display only") << unset << QByteArray(":1") << QByteArray("wayland-1")
-                                          << unset << QByteArray("xcb;wayland");
-    QTest::newRow("Wayland session type only")
-        << unset << QByteArray(":0") << unset << QByteArray("wayland") << QByteArray("xcb;wayland");
-    QTest::newRow("the user's choice stands")
-        << QByteArray("wayland") << QByteArray(":0") << QByteArray("wayland-0")
-        << QByteArray("wayland") << QByteArray("wayland");
-    QTest::newRow("Wayland without XWayland: Qt decides")
-        << unset << unset << QByteArray("wayland-0") << QByteArray("wayland") << unset;
-    QTest::newRow("X11 session: Qt decides")
-        << unset << QByteArray(":0") << unset << QByteArray("x11") << unset;
-    QTest::newRow("an empty setting counts as none")
-        << QByteArray("") << QByteArray(":0") << QByteArray("wayland-0") << unset
-        << QByteArray("xcb;wayland");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("X11 alone") << true << false << false << QByteArray("xcb") << QString();
+    QTest::newRow("Wayland with XWayland")
+        << true << true << true << QByteArray("xcb") << QString();
+    QTest::newRow("Wayland without XWayland")
+        << false << true << true << QByteArray("wayland") << QString();
+    QTest::newRow("Wayland without Qt's plugin")
+        << false << true << false << QByteArray()
+        << QStringLiteral("Es antwortet nur ein Wayland-Compositor, doch Qts Wayland-Anbindung "
+                          "fehlt (Paket qt6-wayland).");
+    QTest::newRow("nothing answers")
+        << false << false << true << QByteArray()
+        << QStringLiteral("Keine grafische Oberfläche erreichbar: weder ein X-Server (DISPLAY) "
+                          "noch ein Wayland-Compositor (WAYLAND_DISPLAY) antwortet.");
 }
 
-void TestDesktop::prefersX11UnderWayland() {
+void TestDesktop::platformChoice() {
+    QFETCH(bool, x11);
+    QFETCH(bool, wayland);
+    QFETCH(bool, waylandPlugin);
     QFETCH(QByteArray, platform);
-    QFETCH(QByteArray, display);
-    QFETCH(QByteArray, waylandDisplay);
-    QFETCH(QByteArray, sessionType);
-    QFETCH(QByteArray, expected);
+    QFETCH(QString, failure);
+    const PlatformChoice choice = ChoosePlatform({x11, wayland, waylandPlugin});
+    QCOMPARE(choice.platform, platform);
+    QCOMPARE(QString::fromStdString(choice.failure), failure);
+}
+
+// A compositor is reachable while something listens at its socket; a socket left behind by
+// one that has ended is not, nor an X display nobody serves.
+void TestDesktop::reachableWindowSystems() {
     Environment environment;
-    const QByteArray values[] = {platform, display, waylandDisplay, sessionType};
-    for (int i = 0; i < 4; ++i)
-        Environment::set(platformVariables[i], values[i].isNull() ? nullptr : values[i].data());
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    Environment::set("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData());
+    Environment::set("DISPLAY", ":9997");
+    Environment::set("WAYLAND_DISPLAY", "wayland-dorun");
+    QVERIFY(!ReachableWindowSystems().wayland);
+    QVERIFY(!ReachableWindowSystems().x11);
+    // The plugin comes with the tests' packages.
+    QVERIFY(ReachableWindowSystems().waylandPlugin);
 
-    PreferX11Platform();
+    const QByteArray path = runtime.filePath(QStringLiteral("wayland-dorun")).toLocal8Bit();
+    const int listener = listeningSocket(path);
+    QVERIFY(listener >= 0);
+    QVERIFY(ReachableWindowSystems().wayland);
+    // The socket by its whole path.
+    Environment::set("XDG_RUNTIME_DIR", nullptr);
+    Environment::set("WAYLAND_DISPLAY", path.constData());
+    QVERIFY(ReachableWindowSystems().wayland);
+    ::close(listener);
+    QVERIFY(!ReachableWindowSystems().wayland);
+}
 
-    QCOMPARE(qEnvironmentVariableIsSet("QT_QPA_PLATFORM"), !expected.isNull());
-    QCOMPARE(qgetenv("QT_QPA_PLATFORM"), expected);
+// Where nothing answers, the message and no platform; a platform the user chose, by variable
+// or by Qt's option, stands unasked.
+void TestDesktop::userChoiceStands() {
+    Environment environment;
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    Environment::set("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData());
+    Environment::set("DISPLAY", nullptr);
+    Environment::set("WAYLAND_DISPLAY", nullptr);
+    Environment::set("QT_QPA_PLATFORM", nullptr);
+    char program[] = "dorun";
+    char option[] = "-platform";
+    char value[] = "offscreen";
+    char *plain[] = {program, nullptr};
+    char *withOption[] = {program, option, value, nullptr};
+
+    const auto failure = ChooseWindowSystem(1, plain);
+    QVERIFY(failure);
+    QVERIFY(failure->starts_with("Keine grafische Oberfläche erreichbar"));
+    QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+    QVERIFY(!ChooseWindowSystem(3, withOption));
+    QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+    Environment::set("QT_QPA_PLATFORM", "offscreen");
+    QVERIFY(!ChooseWindowSystem(1, plain));
+    QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+
+    // Only a compositor: Wayland.
+    Environment::set("QT_QPA_PLATFORM", nullptr);
+    Environment::set("WAYLAND_DISPLAY", "wayland-dorun");
+    const int listener =
+        listeningSocket(runtime.filePath(QStringLiteral("wayland-dorun")).toLocal8Bit());
+    QVERIFY(listener >= 0);
+    QVERIFY(!ChooseWindowSystem(1, plain));
+    QCOMPARE(qgetenv("QT_QPA_PLATFORM"), QByteArray("wayland"));
+    ::close(listener);
 }
 
 void TestDesktop::qtTextsAreGerman() {

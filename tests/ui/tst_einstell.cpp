@@ -106,14 +106,15 @@ class TestEinstell : public QObject {
         return texts;
     }
 
-    // Starts the program on the given file contents (none when null).
-    void start(const char *iniText) {
+    // Starts the program on the given file contents (none when null), keeping the calendar
+    // file when one is given.
+    void start(const char *iniText, const std::filesystem::path &calendarFile = {}) {
         std::filesystem::remove_all(file().parent_path());
         if (iniText) {
             std::filesystem::create_directories(file().parent_path());
             std::ofstream(file()) << iniText;
         }
-        program = std::make_unique<Program>(boxes, file());
+        program = std::make_unique<Program>(boxes, file(), calendarFile);
     }
 
     // The user's way: the main window, "Individuell", "Einstellungen".
@@ -445,6 +446,34 @@ class TestEinstell : public QObject {
         QCOMPARE(program->Form3->Init3Name2->text(), QStringLiteral("Carla"));
     }
 
+    // The calendar file follows the settings: written at start-up, left as it is by a save
+    // that fails, replaced after one that succeeds.
+    void calendarFileFollowsTheSettings() {
+        const std::filesystem::path calendar =
+            folder.filePath("data/dorun/dorun.ics").toStdString();
+        std::filesystem::remove_all(calendar.parent_path());
+        start(AnnaAndBernd, calendar);
+        const std::string started = readFile(calendar);
+        QVERIFY(started.find("SUMMARY:Geburtstag von Anna\r\n") != std::string::npos);
+        QVERIFY(started.find("SUMMARY:Geburtstag von Carla") == std::string::npos);
+
+        openSettings();
+        typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        typeInto(program->Form3->MaskInit3Date2, QStringLiteral("29.02.2000"));
+        typeInto(program->Form3->HochVoraus, QStringLiteral("-"));
+        save();
+        QCOMPARE(errors(), QStringList{"'-' ist kein gültiger Integerwert."});
+        QCOMPARE(readFile(calendar), started);
+
+        typeInto(program->Form3->HochVoraus, QStringLiteral("3"));
+        save();
+        QCOMPARE(errors(), QStringList{"'-' ist kein gültiger Integerwert."});
+        const std::string saved = readFile(calendar);
+        QVERIFY(saved.find("SUMMARY:Geburtstag von Carla\r\n") != std::string::npos);
+        QVERIFY(saved.find("DTSTART;VALUE=DATE:20000229\r\n") != std::string::npos);
+        QVERIFY(saved.find("TRIGGER:-P3D\r\n") != std::string::npos);
+    }
+
     // Clearing the box disables the lead days; their text is still saved.
     void leadDaysFollowTheBoxAndAreSavedWhileOff() {
         start(AnnaAndBernd);
@@ -465,8 +494,8 @@ class TestEinstell : public QObject {
         QCOMPARE(Haushalt.Warnen, false);
     }
 
-    // The stored place when it is 0 or more; a place no screen shows wholly is moved onto the
-    // nearest screen, and the file keeps it.
+    // The stored place when it is 0 or more; from a place the screen does not show whole, the
+    // window is moved just far enough to lie wholly on it, and the file keeps the place.
     void savedPlace_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QPoint>("place");
@@ -477,7 +506,8 @@ class TestEinstell : public QObject {
         QTest::newRow("nothing stored") << "" << QPoint(510, 215);
         QTest::newRow("top only") << "Links=-20\nOben=10\n" << QPoint(510, 10);
         QTest::newRow("off every screen") << "Links=5000\nOben=4000\n" << lastFit;
-        QTest::newRow("partly on the screen") << "Links=700\nOben=500\n" << QPoint(700, 500);
+        QTest::newRow("wholly on the screen") << "Links=700\nOben=500\n" << QPoint(700, 500);
+        QTest::newRow("partly on the screen") << "Links=1100\nOben=900\n" << lastFit;
         QTest::newRow("not a number") << "Links=abc\nOben=0x10\n" << QPoint(510, 16);
     }
 
@@ -533,48 +563,70 @@ class TestEinstell : public QObject {
     }
 
     // Another program saved since the window's entries were read (before it was opened, or
-    // while it is open): "Speichern" asks first. "Nein" writes nothing and keeps the window
-    // with its entries; "Ja" saves them. A file the program saved itself asks nothing.
-    void saveOverAnOutsideChangeAsks_data() {
+    // while it is open), whether or not the window has taken it in by then: a field changed
+    // only there is saved as it is there, a field typed here as typed, without a question.
+    // Only a field changed on both sides asks, naming it ("Nein" writes nothing and keeps the
+    // window with its entries; "Ja" saves them); a file that cannot be read any more asks
+    // whether to save over it. A file the program saved itself asks nothing.
+    void saveOverAnOutsideChange_data() {
         QTest::addColumn<bool>("changedBeforeOpening");
-        QTest::newRow("changed before the window opened") << true;
-        QTest::newRow("changed while the window is open") << false;
+        QTest::addColumn<QString>("typedName3");      // "": Name2 is typed instead
+        QTest::addColumn<QByteArray>("outsideName3"); // and the birth date
+        QTest::addColumn<QString>("question");        // "": none
+        QTest::newRow("another field, changed before the window opened")
+            << true << QString() << QByteArray("Berta\nDatum3=15.07.1962") << QString();
+        QTest::newRow("another field, changed while the window is open")
+            << false << QString() << QByteArray("Berta\nDatum3=15.07.1962") << QString();
+        QTest::newRow("the same field")
+            << false << "Bernhard" << QByteArray("Berta\nDatum3=15.07.1962")
+            << "Bestätigen: Name von Person 3 wurde inzwischen geändert: „Berta“ (hier "
+               "eingegeben: „Bernhard“)\nTrotzdem speichern?";
+        QTest::newRow("a file that cannot be read any more")
+            << false << QString() << QByteArray("Berta\nDatum3=31.02.1962")
+            << "Bestätigen: DORUN.INI wurde inzwischen geändert. Trotzdem speichern?";
     }
-
-    void saveOverAnOutsideChangeAsks() {
+    void saveOverAnOutsideChange() {
         QFETCH(bool, changedBeforeOpening);
-        // The other program's save keeps the size, and comes within the clock tick of the
-        // file the program read.
+        QFETCH(QString, typedName3);
+        QFETCH(QByteArray, outsideName3);
+        QFETCH(QString, question);
         std::string outside = AnnaAndBernd;
-        outside.replace(outside.find("Bernd"), 5, "Berta");
+        const std::string stored = "Bernd\nDatum3=15.07.1962";
+        outside.replace(outside.find(stored), stored.size(), outsideName3.toStdString());
         const auto changeOutside = [&] { dorun::testing::writeFile(file(), outside); };
         start(AnnaAndBernd);
         if (changedBeforeOpening)
             changeOutside();
         openSettings();
-        typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        if (typedName3.isEmpty())
+            typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        else
+            typeInto(program->Form3->Init3Name3, typedName3);
         if (!changedBeforeOpening)
             changeOutside();
-        const QStringList typed = entries();
 
-        boxes.answers = {false};
+        if (!question.isEmpty()) {
+            const QStringList typed = entries();
+            boxes.answers = {false};
+            save();
+            QCOMPARE(questions(), QStringList{question});
+            QCOMPARE(readFile(file()), outside);
+            QVERIFY(program->Form3->isVisible());
+            QCOMPARE(entries(), typed);
+            QCOMPARE(Haushalt.Name3, std::string("Bernd"));
+            boxes.shown.clear();
+            boxes.answers = {true};
+        }
         save();
-        const QString question =
-            QStringLiteral("Bestätigen: DORUN.INI wurde inzwischen geändert. Trotzdem speichern?");
-        QCOMPARE(questions(), QStringList{question});
-        QCOMPARE(readFile(file()), outside);
-        QVERIFY(program->Form3->isVisible());
-        QCOMPARE(entries(), typed);
-        QCOMPARE(Haushalt.Name3, std::string("Bernd"));
-
-        boxes.shown.clear();
-        boxes.answers = {true};
-        save();
-        QCOMPARE(questions(), QStringList{question});
+        QCOMPARE(questions(), question.isEmpty() ? QStringList() : QStringList{question});
         QVERIFY(!program->Form3->isVisible());
-        QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
-        QCOMPARE(value("Namen", "Name3"), QStringLiteral("Bernd"));
-        QCOMPARE(Haushalt.Name2, std::string("Carla"));
+        if (typedName3.isEmpty()) {
+            QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
+            QCOMPARE(value("Namen", "Name3"),
+                     question.isEmpty() ? QStringLiteral("Berta") : QStringLiteral("Bernd"));
+        } else {
+            QCOMPARE(value("Namen", "Name3"), typedName3);
+        }
 
         boxes.shown.clear();
         QTest::mouseClick(program->Form2->Einstellungen, Qt::LeftButton);
@@ -586,15 +638,30 @@ class TestEinstell : public QObject {
     }
 
     // Another program's save that comes while "Speichern" waits for the lock, after the window
-    // could have looked at the file, is not overwritten unasked: the question comes, "Nein"
-    // keeps that program's file and the window's entries, "Ja" saves over it. The busy cursor
-    // shows while the save waits, and goes with it.
-    void saveAsksAboutAChangeMadeWhileItWaits() {
+    // could have looked at the file, is compared under the lock and merged like any change from
+    // outside: another field is kept without a question; the same field asks, "Nein" keeps that
+    // program's file and the window's entries, "Ja" saves over it. The busy cursor shows while
+    // the save waits, and goes with it.
+    void saveMergesAChangeMadeWhileItWaits_data() {
+        QTest::addColumn<QString>("typedName3"); // "": Name2 is typed instead
+        QTest::addColumn<QString>("question");   // "": none
+        QTest::newRow("another field") << QString() << QString();
+        QTest::newRow("the same field")
+            << "Bernhard"
+            << "Bestätigen: Name von Person 3 wurde inzwischen geändert: „Berta Lang“ (hier "
+               "eingegeben: „Bernhard“)\nTrotzdem speichern?";
+    }
+    void saveMergesAChangeMadeWhileItWaits() {
+        QFETCH(QString, typedName3);
+        QFETCH(QString, question);
         std::string outside = AnnaAndBernd;
         outside.replace(outside.find("Bernd"), 5, "Berta Lang");
         start(AnnaAndBernd);
         openSettings();
-        typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        if (typedName3.isEmpty())
+            typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        else
+            typeInto(program->Form3->Init3Name3, typedName3);
         const QStringList typed = entries();
 
         boxes.answers = {false};
@@ -610,8 +677,13 @@ class TestEinstell : public QObject {
         }
         QCOMPARE(cursorWhileWaiting, Qt::WaitCursor);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        const QString question =
-            QStringLiteral("Bestätigen: DORUN.INI wurde inzwischen geändert. Trotzdem speichern?");
+        if (typedName3.isEmpty()) {
+            QCOMPARE(questions(), QStringList());
+            QVERIFY(!program->Form3->isVisible());
+            QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
+            QCOMPARE(value("Namen", "Name3"), QStringLiteral("Berta Lang"));
+            return;
+        }
         QCOMPARE(questions(), QStringList{question});
         QCOMPARE(readFile(file()), outside);
         QVERIFY(program->Form3->isVisible());
@@ -622,8 +694,8 @@ class TestEinstell : public QObject {
         save();
         QCOMPARE(questions(), QStringList{question});
         QVERIFY(!program->Form3->isVisible());
-        QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
-        QCOMPARE(value("Namen", "Name3"), QStringLiteral("Bernd"));
+        QCOMPARE(value("Namen", "Name3"), typedName3);
+        QCOMPARE(value("Namen", "Name1"), QStringLiteral("Anna"));
     }
 
     // Enter saves from a field and presses a focused button; on the first opening that is

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -82,6 +83,7 @@ class TestProgram : public QObject {
     void badStoredDate();
     void reminderAtStartup_data();
     void reminderAtStartup();
+    void noStartupReminderWhenOpenedFromTheNotification();
     void mainWindowDesign();
     void windowsKeepTheDefaultFont();
     void escapeEndsTheProgram_data();
@@ -99,7 +101,7 @@ class TestProgram : public QObject {
     void enterAndSpaceClickTheFocusedButton();
 
   private:
-    void start(const char *iniText);
+    void start(const char *iniText, bool startupReminder = true);
 
     FixedToday today_{2024, 3, 5};
     QTemporaryDir dir_;
@@ -128,13 +130,13 @@ void TestProgram::cleanup() {
 }
 
 // Creates the windows on the given file contents (none when null).
-void TestProgram::start(const char *iniText) {
+void TestProgram::start(const char *iniText, bool startupReminder) {
     const std::filesystem::path file = dir_.path().toStdString() + "/dorun/DORUN.INI";
     if (iniText) {
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << iniText;
     }
-    program_ = std::make_unique<Program>(boxes_, file);
+    program_ = std::make_unique<Program>(boxes_, file, std::filesystem::path(), startupReminder);
 }
 
 // Without an absolute HOME the home folder is the user database's, never "/" or the current
@@ -329,6 +331,25 @@ void TestProgram::reminderAtStartup() {
     QCOMPARE(program_->Form1->Label1Name1->text(), QString("Anna ist heute"));
 }
 
+// Opened from the login notification, the program leaves out the box that says the same; the
+// reminder after a save still comes.
+void TestProgram::noStartupReminderWhenOpenedFromTheNotification() {
+    start("[Namen]\nName1=Anna\nDatum1=01.02.1960\n"
+          "[Hochzeit]\nDatum=10.03.2000\nWarnen=1\nVoraus=7\n",
+          false);
+    QCOMPARE(boxes_.shown.size(), size_t(0));
+    QCOMPARE(program_->Form1->Label1Name1->text(), QString("Anna ist heute"));
+    SettingsValues values;
+    values.names = {"Anna", "", "", ""};
+    values.birthDates = {"01.02.1960", "", "", ""};
+    values.weddingDate = "10.03.2000";
+    values.remind = true;
+    values.leadDays = "7";
+    emit program_->Form3->settingsSaved(values);
+    QCOMPARE(boxes_.shown.back().kind, MessageKind::Information);
+    QCOMPARE(boxes_.shown.back().text, std::string("Ihr habt in 5 Tagen Euren 24. Hochzeitstag!"));
+}
+
 // The windows build their controls in a font of the design, then take the default back: a
 // control made later without a font of its own must not inherit a font of the design.
 void TestProgram::windowsKeepTheDefaultFont() {
@@ -369,9 +390,10 @@ void TestProgram::mainWindowDesign() {
     // Tab order: the three buttons in their order.
     QCOMPARE(program_->Form1->BitBtn1->nextInFocusChain(), program_->Form1->BitBtn2);
     QCOMPARE(program_->Form1->BitBtn2->nextInFocusChain(), program_->Form1->BitBtn3);
-    // Every control can be found by its name and has something a screen reader can say.
+    // Every control can be found by its name and has something a screen reader can say; Qt's
+    // own parts and the focus ring, which assistive tools do not see, aside.
     for (QWidget *control : program_->Form1->findChildren<QWidget *>()) {
-        if (control->objectName().startsWith("qt_")) {
+        if (control->objectName().startsWith("qt_") || qobject_cast<QFocusFrame *>(control)) {
             continue;
         }
         QVERIFY2(!control->objectName().isEmpty(), control->metaObject()->className());

@@ -68,10 +68,38 @@ AccessibleLineEdit::AccessibleLineEdit(QLineEdit *edit, QAccessible::Role role)
 
 QLineEdit *AccessibleLineEdit::lineEdit() const { return static_cast<QLineEdit *>(widget()); }
 
+QString AccessibleLineEdit::fieldText() const {
+    const QString mask = lineEdit()->inputMask();
+    if (mask.isEmpty())
+        return lineEdit()->text();
+    // The mask's blank character follows its ";", a blank when none is given.
+    const QString blank = mask.section(u';', 1);
+    QString shown = lineEdit()->displayText();
+    if (!blank.isEmpty())
+        shown.replace(blank.front(), u' ');
+    return shown;
+}
+
+QString AccessibleLineEdit::presentedText() const { return fieldText(); }
+
+int AccessibleLineEdit::toPresented(int fieldOffset) const {
+    return std::clamp(fieldOffset - presentedStart(), 0, int(presentedText().size()));
+}
+
+int AccessibleLineEdit::toField(int presentedOffset) const {
+    return std::clamp(presentedOffset + presentedStart(), 0, int(fieldText().size()));
+}
+
 QString AccessibleLineEdit::text(QAccessible::Text t) const {
     if (t == QAccessible::Value)
-        return lineEdit()->text();
-    return QAccessibleWidget::text(t);
+        return presentedText();
+    const QString own = QAccessibleWidget::text(t);
+    if (t == QAccessible::Description)
+        if (const auto *entry = dynamic_cast<const IncompleteEntry *>(lineEdit());
+            entry && entry->isEntryIncomplete())
+            return own.isEmpty() ? QStringLiteral("unvollständig")
+                                 : QStringLiteral("unvollständig, ") + own;
+    return own;
 }
 
 void AccessibleLineEdit::setText(QAccessible::Text t, const QString &text) {
@@ -103,8 +131,8 @@ void AccessibleLineEdit::selection(int selectionIndex, int *startOffset, int *en
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || !lineEdit()->hasSelectedText())
         return;
-    *startOffset = lineEdit()->selectionStart();
-    *endOffset = *startOffset + lineEdit()->selectionLength();
+    *startOffset = toPresented(lineEdit()->selectionStart());
+    *endOffset = toPresented(lineEdit()->selectionStart() + lineEdit()->selectionLength());
 }
 
 int AccessibleLineEdit::selectionCount() const { return lineEdit()->hasSelectedText() ? 1 : 0; }
@@ -120,28 +148,27 @@ void AccessibleLineEdit::removeSelection(int selectionIndex) {
 
 void AccessibleLineEdit::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (selectionIndex == 0)
-        lineEdit()->setSelection(startOffset, endOffset - startOffset);
+        lineEdit()->setSelection(toField(startOffset), toField(endOffset) - toField(startOffset));
 }
 
-int AccessibleLineEdit::cursorPosition() const { return lineEdit()->cursorPosition(); }
+int AccessibleLineEdit::cursorPosition() const { return toPresented(lineEdit()->cursorPosition()); }
 
 void AccessibleLineEdit::setCursorPosition(int position) {
-    lineEdit()->setCursorPosition(position);
+    lineEdit()->setCursorPosition(toField(position));
 }
 
 QString AccessibleLineEdit::text(int startOffset, int endOffset) const {
     if (startOffset > endOffset)
         return {};
-    return lineEdit()->text().mid(startOffset, endOffset - startOffset);
+    return presentedText().mid(startOffset, endOffset - startOffset);
 }
 
-int AccessibleLineEdit::characterCount() const {
-    return static_cast<int>(lineEdit()->text().size());
-}
+int AccessibleLineEdit::characterCount() const { return static_cast<int>(presentedText().size()); }
 
-QRect AccessibleLineEdit::characterRect(int offset) const {
+QRect AccessibleLineEdit::characterRect(int presentedOffset) const {
     const QString shown = lineEdit()->displayText();
-    if (offset < 0 || offset >= shown.size())
+    const int offset = presentedOffset + presentedStart();
+    if (presentedOffset < 0 || offset >= shown.size())
         return {};
     // The caret's place shows where the text starts, whatever its alignment and scrolling.
     const QFontMetrics metrics(lineEdit()->font());
@@ -155,12 +182,12 @@ QRect AccessibleLineEdit::characterRect(int offset) const {
 }
 
 int AccessibleLineEdit::offsetAtPoint(const QPoint &point) const {
-    return lineEdit()->cursorPositionAt(lineEdit()->mapFromGlobal(point));
+    return toPresented(lineEdit()->cursorPositionAt(lineEdit()->mapFromGlobal(point)));
 }
 
 void AccessibleLineEdit::scrollToSubstring(int startIndex, int endIndex) {
-    lineEdit()->setCursorPosition(endIndex);
-    lineEdit()->setCursorPosition(startIndex);
+    lineEdit()->setCursorPosition(toField(endIndex));
+    lineEdit()->setCursorPosition(toField(startIndex));
 }
 
 QString AccessibleLineEdit::attributes(int offset, int *startOffset, int *endOffset) const {
@@ -182,9 +209,10 @@ void AccessibleLineEdit::insertText(int offset, const QString &text) {
 void AccessibleLineEdit::replaceText(int startOffset, int endOffset, const QString &text) {
     if (lineEdit()->isReadOnly())
         return;
-    QString changed = lineEdit()->text();
-    const int start = std::clamp(startOffset, 0, static_cast<int>(changed.size()));
-    const int end = std::clamp(endOffset, start, static_cast<int>(changed.size()));
+    // A mask takes a blank in a position as an empty one.
+    QString changed = fieldText();
+    const int start = toField(startOffset);
+    const int end = std::max(start, toField(endOffset));
     changed.replace(start, end - start, text);
     lineEdit()->setText(changed);
 }

@@ -101,7 +101,6 @@ QToolButton *DateDropDown::navigationButton(const QString &picture, const QStrin
 
 void DateDropDown::keyPressEvent(QKeyEvent *event) {
     Guarded([&] {
-        const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
         switch (event->key()) {
         case Qt::Key_Escape:
             close();
@@ -109,12 +108,6 @@ void DateDropDown::keyPressEvent(QKeyEvent *event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             emit picked(calendar_->CalendarDate());
-            break;
-        case Qt::Key_PageUp:
-            ctrl ? calendar_->PrevYear() : calendar_->PrevMonth();
-            break;
-        case Qt::Key_PageDown:
-            ctrl ? calendar_->NextYear() : calendar_->NextMonth();
             break;
         default:
             QFrame::keyPressEvent(event);
@@ -176,10 +169,14 @@ void DateEdit::setButtonHint(const QString &hint) {
     button_->setAccessibleName(hint);
 }
 
+bool DateEdit::isEntryIncomplete() const { return displayText().contains(EmptyPosition); }
+
 TDateTime DateEdit::shownDate() const {
     try {
-        // A date that parses lies in the calendar's range.
-        return StrToDate(dateText().toStdString());
+        // A date that parses lies in the calendar's range. Day 0 is the date of a person
+        // never entered: no real date either.
+        if (const TDateTime date = StrToDate(dateText().toStdString()); date != 0)
+            return date;
     } catch (const EConvertError &) {
         // Not a date: the calendar opens on today.
     }

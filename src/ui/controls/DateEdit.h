@@ -3,6 +3,7 @@
 #pragma once
 
 #include "household/DateModel.h"
+#include "ui/controls/AccessibleLineEdit.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -19,7 +20,8 @@ class MonthCalendar;
 // The month calendar that drops down under a date entry field: a heading with the shown
 // month between buttons for a year and a month back and forward, and the month grid below.
 // A click on a day, or Enter, picks the selected date; Escape or a click outside closes it
-// without picking. Page Up and Page Down turn the months, with Ctrl the years.
+// without picking. The calendar's keys move the date (Page Up and Page Down turn the months,
+// with Ctrl the years).
 class DateDropDown : public QFrame {
     Q_OBJECT
 
@@ -49,8 +51,9 @@ class DateDropDown : public QFrame {
 // "." skips to the next part; anything else is refused with a beep); leaving the field never
 // complains. Entered by Tab, Backtab or a shortcut, it selects its whole text. The button at
 // its right edge (or Alt+Down) drops down a month calendar under the field, opened on the
-// field's date or on today; a picked day goes into the field as dd.mm.yyyy.
-class DateEdit : public QLineEdit {
+// field's date, or on today where it holds no real date (none, or the day 0 of a date never
+// entered, 30.12.1899); a picked day goes into the field as dd.mm.yyyy.
+class DateEdit : public QLineEdit, public IncompleteEntry {
     Q_OBJECT
     Q_PROPERTY(QString buttonHint READ buttonHint WRITE setButtonHint)
 
@@ -67,6 +70,8 @@ class DateEdit : public QLineEdit {
     // blanks, right-aligned in eight positions, with "." after the second and the fourth:
     // "05.03.1970", " 5.03.1970", "  .03.1970", "05.03.70  ", "  .  .    ".
     QString dateText() const;
+    // Whether any of the eight digit positions is empty.
+    bool isEntryIncomplete() const override;
 
     QString buttonHint() const;
     void setButtonHint(const QString &hint);

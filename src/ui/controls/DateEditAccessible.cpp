@@ -26,6 +26,14 @@ DateEditAccessible::DateEditAccessible(DateEdit *edit) : AccessibleLineEdit(edit
 
 DateEdit *DateEditAccessible::dateEdit() const { return static_cast<DateEdit *>(widget()); }
 
+QString DateEditAccessible::text(QAccessible::Text t) const {
+    const QString own = AccessibleLineEdit::text(t);
+    if (t != QAccessible::Description)
+        return own;
+    const QString key = QStringLiteral("Kalender mit Alt und Pfeil nach unten");
+    return own.isEmpty() ? key : own + QStringLiteral(", ") + key;
+}
+
 QAccessibleInterface *DateEditAccessible::dropDownInterface() const {
     DateDropDown *dropDown = dateEdit()->dropDown();
     return dropDown && dropDown->isVisible() ? QAccessible::queryAccessibleInterface(dropDown)

@@ -13,10 +13,13 @@ class DateDropDown;
 // What assistive tools see of a date field: an edit field that has a pop-up, and while its
 // month calendar is dropped down, that calendar as its last child, expanded. The drop-down is
 // a window of its own, which Qt leaves out of the program's windows: without this, a screen
-// reader would neither find it nor follow the focus into it.
+// reader would neither find it nor follow the focus into it. Its description ends with the key
+// that drops the calendar down.
 class DateEditAccessible : public AccessibleLineEdit {
   public:
     explicit DateEditAccessible(DateEdit *edit);
+
+    QString text(QAccessible::Text t) const override;
 
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;

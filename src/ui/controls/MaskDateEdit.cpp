@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace dorun::ui {
 
@@ -58,6 +60,17 @@ void MaskDateEdit::setMaskedText(const QString &text) {
         if (Layout[i] != Position::Literal && i < text.size() && isAsciiDigit(text[i]))
             filled[i] = text[i];
     setText(filled);
+}
+
+void MaskDateEdit::initStyleOption(QStyleOptionFrame *option) const {
+    QLineEdit::initStyleOption(option);
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, option, this);
+    const int room = height() - 2 * frame;
+    QFont fitting = font();
+    fitting.setPixelSize(QFontInfo(fitting).pixelSize());
+    while (QFontMetrics(fitting).height() > room && fitting.pixelSize() > 1)
+        fitting.setPixelSize(fitting.pixelSize() - 1);
+    option->fontMetrics = QFontMetrics(fitting);
 }
 
 bool MaskDateEdit::requiredPositionsFilled() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "household/Errors.h"
+#include "ui/controls/AccessibleLineEdit.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -24,7 +25,7 @@ class EDBEditError : public DorunError {
 // Entered by Tab, Backtab or a shortcut, the field selects its whole text.
 // Leaving the field after a change with a required position empty beeps, reports the error
 // and keeps the focus; Escape brings back the text the field had when it got the focus.
-class MaskDateEdit : public QLineEdit {
+class MaskDateEdit : public QLineEdit, public IncompleteEntry {
     Q_OBJECT
 
   public:
@@ -41,8 +42,15 @@ class MaskDateEdit : public QLineEdit {
 
     // True when every required position holds a digit.
     bool requiredPositionsFilled() const;
+    // A required position is empty.
+    bool isEntryIncomplete() const override { return !requiredPositionsFilled(); }
 
   protected:
+    // Some styles (Adwaita, and the others of its family) draw a field flat where it is not
+    // tall enough for its text and their own frame, as this fixed-height field is not: they
+    // are told the text is as tall as the frame leaves room for, so that it is framed like the
+    // window's other fields.
+    void initStyleOption(QStyleOptionFrame *option) const override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -7,14 +7,13 @@
 #include "ui/ErrorGuard.h"
 #include "ui/controls/AccessibleFactory.h"
 #include "ui/controls/MonthCalendarAccessible.h"
+#include "ui/controls/Readable.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
 
 #include <algorithm>
-#include <cmath>
 
 namespace dorun::ui {
 
@@ -25,31 +24,6 @@ using namespace std::chrono;
 int yearOf(const year_month_day &date) { return static_cast<int>(date.year()); }
 unsigned monthOf(const year_month_day &date) { return static_cast<unsigned>(date.month()); }
 unsigned dayOf(const year_month_day &date) { return static_cast<unsigned>(date.day()); }
-
-// WCAG 2 relative luminance and contrast ratio of two colours.
-double luminance(const QColor &colour) {
-    const auto linear = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor &a, const QColor &b) {
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
-
-// The scheme's text colour for a highlight, unless it is hard to read there (below 4.5:1, as
-// some schemes pair it): then black or white, whichever stands out more.
-QColor readableOn(const QColor &background, const QColor &preferred) {
-    if (contrast(preferred, background) >= 4.5)
-        return preferred;
-    const QColor black(Qt::black);
-    const QColor white(Qt::white);
-    return contrast(black, background) >= contrast(white, background) ? black : white;
-}
 
 QAccessibleInterface *accessibleCalendar(const QString &, QObject *object) {
     if (auto *calendar = qobject_cast<MonthCalendar *>(object))
@@ -199,31 +173,38 @@ void MonthCalendar::mousePressEvent(QMouseEvent *event) {
     });
 }
 
+void MonthCalendar::moveByDays(int days) {
+    const TDateTime moved = CalendarDate() + days;
+    if (IsInDateRange(moved))
+        store(DecodeDate(moved));
+}
+
 void MonthCalendar::keyPressEvent(QKeyEvent *event) {
     Guarded([&] {
-        const QPoint selected = cellOfDay(selectedDay());
-        int column = selected.x();
-        int row = selected.y();
+        const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
         switch (event->key()) {
         case Qt::Key_Left:
-            --column;
+            moveByDays(-1);
             break;
         case Qt::Key_Right:
-            ++column;
+            moveByDays(1);
             break;
         case Qt::Key_Up:
-            --row;
+            moveByDays(-7);
             break;
         case Qt::Key_Down:
-            ++row;
+            moveByDays(7);
+            break;
+        case Qt::Key_PageUp:
+            ctrl ? PrevYear() : PrevMonth();
+            break;
+        case Qt::Key_PageDown:
+            ctrl ? NextYear() : NextMonth();
             break;
         default:
             return QWidget::keyPressEvent(event);
         }
-        // Like a grid: the selection stays in its row or column and never lands on an empty
-        // cell or a heading.
-        if (const auto day = dayAt(column, row))
-            pickDay(*day);
+        event->accept();
     });
 }
 
@@ -255,17 +236,15 @@ void MonthCalendar::paintEvent(QPaintEvent *) {
         const bool isSelected = day == selectedDay();
         if (isSelected)
             painter.fillRect(cell.adjusted(1, 1, 0, 0), colours.color(QPalette::Highlight));
-        painter.setPen(isSelected ? readableOn(colours.color(QPalette::Highlight),
-                                               colours.color(QPalette::HighlightedText))
-                                  : colours.color(QPalette::Text));
+        const QColor text = isSelected ? ReadableOn(colours.color(QPalette::Highlight),
+                                                    colours.color(QPalette::HighlightedText))
+                                       : colours.color(QPalette::Text);
+        painter.setPen(text);
         painter.drawText(cell, Qt::AlignCenter, QString::number(day));
-        if (isSelected && hasFocus()) {
-            QStyleOptionFocusRect option;
-            option.initFrom(this);
-            option.rect = cell.adjusted(2, 2, -1, -1);
-            option.backgroundColor = colours.color(QPalette::Highlight);
-            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-        }
+        // The focus on the selected day, in its text's colour: the styles' own focus frame may
+        // hardly differ from the highlight.
+        if (isSelected && hasFocus())
+            painter.drawRect(cell.adjusted(2, 2, -2, -2));
     }
 }
 

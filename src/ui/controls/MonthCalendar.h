@@ -16,7 +16,9 @@ namespace dorun::ui {
 // below them the days of the shown month only, day 1 in the first day row. One date is
 // selected; every write of it, and every move, raises `changed` at once (a direct
 // connection runs the receiver nested inside the write) with the calendar as sender.
-// Picking a day with the mouse or the arrow keys raises it only for a different day.
+// Picking a day with the mouse raises it only for a different day. The arrow keys move the
+// date by a day or a week, across the edges of rows and months (the month turns with them);
+// Page Up and Page Down by a month, with Ctrl by a year, as PrevMonth and the others do.
 // A click on a day of the shown month also raises `picked`, for the day already selected
 // as well: the user has chosen that date.
 // Dates run from 1 January 0001 to 31 December 9999.
@@ -73,6 +75,8 @@ class MonthCalendar : public QWidget {
     std::optional<unsigned> dayAt(QPoint position) const;
     // Moves the selection to another day of the shown month, as the user picks it.
     void pickDay(unsigned day);
+    // Moves the date by days, as far as the range goes: a move beyond it does nothing.
+    void moveByDays(int days);
     // Stores a day of the range (EncodeDate throws outside it) and raises the change event.
     void moveTo(int year, unsigned month, unsigned day);
     void store(std::chrono::year_month_day date);

@@ -168,7 +168,8 @@ QAccessibleInterface *MonthCalendarAccessible::focusChild() const {
 QString MonthCalendarAccessible::cellDescription(TDateTime date) const {
     if (!entered_ || *entered_ != date || calendar()->CalendarDate() != date)
         return {};
-    return QStringLiteral("Monatskalender, Tag mit den Pfeiltasten wählen");
+    return QStringLiteral("Monatskalender, Tag mit den Pfeiltasten wählen, Monat mit Bild auf "
+                          "und Bild ab, Jahr mit Strg und Bild auf oder Bild ab");
 }
 
 void MonthCalendarAccessible::markEntered() { entered_ = calendar()->CalendarDate(); }

@@ -36,7 +36,8 @@ class MonthCalendarAccessible : public QAccessibleWidget {
     QAccessibleInterface *dayCell(unsigned day) const;
 
     // The description of a day's cell: on the day the focus entered the calendar on, while it
-    // is still there, what the control is and how to move in it. A table is said only as the
+    // is still there, what the control is and which keys move in it by day, month and year.
+    // A table is said only as the
     // place of its cells, so without this a screen reader would say a date and nothing of the
     // calendar it lies in; on every later move the date alone is said.
     QString cellDescription(TDateTime date) const;

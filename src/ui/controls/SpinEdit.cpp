@@ -57,7 +57,11 @@ void SpinEdit::stepBy(int steps) {
     const std::int64_t stepped =
         steps > 0 ? (value > Limits::max() - steps ? Limits::max() : value + steps)
                   : (value < Limits::min() - steps ? Limits::min() : value + steps);
-    setText(QString::number(stepped));
+    {
+        // The new value is reported alone.
+        const QuietReports quiet;
+        setText(QString::number(stepped));
+    }
     ReportSpinValue(this);
 }
 

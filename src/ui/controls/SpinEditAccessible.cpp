@@ -20,12 +20,33 @@ QAccessibleInterface *accessibleSpinEdit(const QString &className, QObject *obje
     return nullptr;
 }
 
+bool isEmpty(const SpinEdit *edit) { return edit->text().trimmed().isEmpty(); }
+
 } // namespace
 
 SpinEditAccessible::SpinEditAccessible(SpinEdit *edit)
     : AccessibleLineEdit(edit, QAccessible::SpinBox) {}
 
 SpinEdit *SpinEditAccessible::spinEdit() const { return static_cast<SpinEdit *>(widget()); }
+
+QString SpinEditAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Description && isEmpty(spinEdit()))
+        return QStringLiteral("leer");
+    return AccessibleLineEdit::text(t);
+}
+
+int SpinEditAccessible::presentedStart() const {
+    const QString own = spinEdit()->text();
+    int blanks = 0;
+    while (blanks < own.size() && own[blanks] == u' ')
+        ++blanks;
+    return blanks;
+}
+
+QString SpinEditAccessible::presentedText() const {
+    const QString shown = spinEdit()->text().mid(presentedStart());
+    return shown.isEmpty() ? QStringLiteral(" ") : shown;
+}
 
 void *SpinEditAccessible::interface_cast(QAccessible::InterfaceType t) {
     if (t == QAccessible::ValueInterface)
@@ -57,6 +78,11 @@ QVariant SpinEditAccessible::minimumValue() const {
 QVariant SpinEditAccessible::minimumStepSize() const { return QVariant::fromValue<qlonglong>(1); }
 
 void InstallSpinEditAccessibles() { InstallAccessibleFactoryOnce<accessibleSpinEdit>(); }
+
+QuietReports::QuietReports()
+    : previous_(QAccessible::installUpdateHandler([](QAccessibleEvent *) {})) {}
+
+QuietReports::~QuietReports() { QAccessible::installUpdateHandler(previous_); }
 
 void ReportSpinValue(SpinEdit *edit) {
     if (!QAccessible::isActive())

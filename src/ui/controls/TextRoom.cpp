@@ -15,6 +15,13 @@ namespace {
 // The frame the windows' fields were made for: Fusion's, Qt's own style on Linux.
 constexpr int ThinFrame = 1;
 
+// The style option a field paints with, which a field may make in its own way.
+struct FieldOption : QLineEdit {
+    static void of(const QLineEdit *field, QStyleOptionFrame *option) {
+        (field->*(&FieldOption::initStyleOption))(option);
+    }
+};
+
 class TextRoom : public QObject {
     Q_OBJECT
   public:
@@ -46,20 +53,12 @@ class TextRoom : public QObject {
     }
 
   private:
-    // How far the style's text area lies inside each edge, as QLineEdit asks the style.
+    // How far the style's text area lies inside each edge, as QLineEdit asks the style: with
+    // the style option the field paints with, its own where it makes one of its own.
     QMargins styleInset() const {
         QStyleOptionFrame option;
-        option.initFrom(field_);
+        FieldOption::of(field_, &option);
         option.rect = field_->contentsRect();
-        option.lineWidth =
-            field_->hasFrame()
-                ? field_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field_)
-                : 0;
-        option.midLineWidth = 0;
-        option.state |= QStyle::State_Sunken;
-        if (field_->isReadOnly())
-            option.state |= QStyle::State_ReadOnly;
-        option.features = QStyleOptionFrame::None;
         const QRect text =
             field_->style()->subElementRect(QStyle::SE_LineEditContents, &option, field_);
         const QRect whole = option.rect;

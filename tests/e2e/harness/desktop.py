@@ -26,8 +26,11 @@ from .processes import (MARKER_VARIABLE, descendants, end_with_parent, processes
 from .waiting import WAIT_SECONDS, HarnessError, wait_until
 from .xevents import XEventLog
 
-SCREEN = "1280x1024x24"
-SCREEN_SIZE = (1280, 1024)
+# The screen's size: 1280x1024, or WIDTHxHEIGHT as DORUN_E2E_SCREEN gives it (the tests of a
+# small screen).
+SCREEN_VARIABLE = "DORUN_E2E_SCREEN"
+SCREEN_SIZE = tuple(int(n) for n in os.environ.get(SCREEN_VARIABLE, "1280x1024").split("x"))
+SCREEN = f"{SCREEN_SIZE[0]}x{SCREEN_SIZE[1]}x24"
 # Set to 1: the private screen is shown in a window on the screen in DISPLAY.
 VISIBLE_VARIABLE = "DORUN_E2E_VISIBLE"
 
@@ -191,6 +194,42 @@ class Desktop:
             raise HarnessError(f"{' '.join(argv)} failed ({result.returncode}): "
                                f"{result.stderr.decode(errors='replace')}")
         return result.stdout.decode(errors="replace")
+
+    def add_panel(self, height):
+        """A panel along the top of the screen, height pixels tall, that the window manager
+        keeps windows off: the work area begins below it. It stays until the desktop closes."""
+        title = f"dorun-e2e-panel-{self.marker[:8]}"
+        self.spawn(["xmessage", "-geometry", f"{SCREEN_SIZE[0]}x{height}+0+0", "-title", title,
+                    "-buttons", "", " "])
+        wid = wait_until(lambda: self.run(["xdotool", "search", "--name", f"^{title}$"],
+                                          check=False).split(), "the panel")[0]
+        self.run(["xprop", "-id", wid, "-f", "_NET_WM_STRUT", "32c", "-set", "_NET_WM_STRUT",
+                  f"0, 0, {height}, 0"])
+        wait_until(lambda: self.work_area()[1] == height, "the work area below the panel")
+
+    def start_wayland_compositor(self):
+        """Weston, headless and without XWayland, on a socket of its own in the desktop's
+        runtime folder, until the desktop closes; the socket's name, for WAYLAND_DISPLAY."""
+        name = f"wayland-dorun-{self.marker[:8]}"
+        log = self.folder / "weston.log"
+        with open(log, "wb") as output:
+            weston = self.spawn(["weston", "--backend=headless-backend.so", f"--socket={name}",
+                                 "--idle-time=0", "--no-config"], stdout=output, stderr=output)
+        socket = Path(self.env["XDG_RUNTIME_DIR"]) / name
+
+        def alive(what):
+            if weston.poll() is not None:
+                raise HarnessError(f"weston ended ({weston.returncode}) while waiting for "
+                                   f"{what}: {log.read_text(errors='replace')[-2000:]}")
+
+        wait_until(socket.exists, "weston's socket", alive=alive)
+        return name
+
+    def work_area(self):
+        """(left, top, width, height) of the current desktop's work area: the screen without
+        its panels, as the window manager tells it."""
+        out = self.run(["xprop", "-root", "_NET_WORKAREA"])
+        return tuple(int(n) for n in re.findall(r"\d+", out.partition("=")[2])[:4])
 
     def pyatspi(self):
         if self.atspi is None:

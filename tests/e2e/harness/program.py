@@ -59,7 +59,8 @@ class ProgramRun(AccessibleProgram):
                  file_size_limit=None, arguments=(), env=None, display=None):
         """settings: the text or bytes of DORUN.INI, or None for no file at all.
         file_size_limit: the largest file the program may write, in bytes (ulimit -f).
-        arguments: the program's command line; env: variables to add or replace.
+        arguments: the program's command line; env: variables to add or replace (None
+        removes one).
         display: another X display of the desktop to run on (the X tools below still look
         at the desktop's own)."""
         self.desktop = desktop
@@ -67,6 +68,9 @@ class ProgramRun(AccessibleProgram):
         self.config_home = self.folder / "config"
         self.config_home.mkdir()
         self.settings_file = self.config_home / "dorun" / "DORUN.INI"
+        # The program keeps its calendar file here, not in the home folder of the tests' user.
+        self.data_home = self.folder / "data"
+        self.calendar_file = self.data_home / "dorun" / "dorun.ics"
         if settings is not None:
             self.settings_file.parent.mkdir()
             data = settings.encode() if isinstance(settings, str) else settings
@@ -75,6 +79,7 @@ class ProgramRun(AccessibleProgram):
         env = dict(desktop.env)
         env.update({
             "XDG_CONFIG_HOME": str(self.config_home),
+            "XDG_DATA_HOME": str(self.data_home),
             "QT_QPA_PLATFORM": "xcb",
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "LD_PRELOAD": faketime_library(),
@@ -82,6 +87,8 @@ class ProgramRun(AccessibleProgram):
             "NO_FAKE_STAT": "1",
         })
         env.update(env_overrides)
+        for name in [name for name, value in env.items() if value is None]:
+            del env[name]
         if display is not None:
             env["DISPLAY"] = display
         self.log_path = self.folder / "program.log"
@@ -199,6 +206,14 @@ class ProgramRun(AccessibleProgram):
         left, top, _, _ = self.client_geometry(wid)
         frame_left, _, frame_top, _ = self.frame_extents(wid)
         return left - frame_left, top - frame_top
+
+    def frame_rect(self, wid):
+        """(left, top, right, bottom) of the window's frame on the screen, right and bottom
+        just outside it."""
+        left, top, width, height = self.client_geometry(wid)
+        frame_left, frame_right, frame_top, frame_bottom = self.frame_extents(wid)
+        return (left - frame_left, top - frame_top, left + width + frame_right,
+                top + height + frame_bottom)
 
     def window_title(self, wid):
         return self.desktop.run(["xdotool", "getwindowname", str(wid)], check=False).rstrip("\n")

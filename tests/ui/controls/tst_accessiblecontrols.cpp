@@ -5,6 +5,7 @@
 #include "household/DateModel.h"
 #include "ui/controls/AccessibleLineEdit.h"
 #include "ui/controls/DateEdit.h"
+#include "ui/controls/MaskDateEdit.h"
 #include "ui/controls/MonthCalendar.h"
 #include "ui/controls/MonthCalendarAccessible.h"
 #include "ui/controls/Notification.h"
@@ -18,6 +19,7 @@
 using dorun::EncodeDate;
 using dorun::ui::AccessibleLineEdit;
 using dorun::ui::DateEdit;
+using dorun::ui::MaskDateEdit;
 using dorun::ui::MonthCalendar;
 using dorun::ui::MonthCalendarAccessible;
 using dorun::ui::Notification;
@@ -211,7 +213,9 @@ class TestAccessibleControls : public QObject {
         auto *table = dynamic_cast<MonthCalendarAccessible *>(
             QAccessible::queryAccessibleInterface(&calendar));
         QVERIFY(table);
-        const QString described = QStringLiteral("Monatskalender, Tag mit den Pfeiltasten wählen");
+        const QString described =
+            QStringLiteral("Monatskalender, Tag mit den Pfeiltasten wählen, Monat mit Bild auf "
+                           "und Bild ab, Jahr mit Strg und Bild auf oder Bild ab");
         QCOMPARE(table->dayCell(5)->text(QAccessible::Description), QString());
         table->markEntered();
         QCOMPARE(table->dayCell(5)->text(QAccessible::Description), described);
@@ -223,8 +227,57 @@ class TestAccessibleControls : public QObject {
         QCOMPARE(table->dayCell(5)->text(QAccessible::Description), QString());
     }
 
+    // A masked date field is given as shown, an empty position as a blank, so that the text,
+    // the caret and the selection count the same positions; an incomplete one says so first
+    // in its description. The settings window's field also names the key of its calendar.
+    void maskedDateFieldAsShown() {
+        auto *settings = new DateEdit;
+        settings->setToolTip(QStringLiteral("Geburtstag eintragen"));
+        auto *calculator = new MaskDateEdit;
+        calculator->setToolTip(QStringLiteral("Gezieltes Datum"));
+        const auto window = dorun::testing::windowWith({settings, calculator});
+        QVERIFY(dorun::testing::showActive(window.get()));
+        const QString key = QStringLiteral("Kalender mit Alt und Pfeil nach unten");
+
+        settings->setDateText(QStringLiteral("05.01."));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(settings);
+        QAccessibleTextInterface *text = accessible->textInterface();
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("05.01.    "));
+        QCOMPARE(text->characterCount(), 10);
+        QCOMPARE(text->text(0, 10), QStringLiteral("05.01.    "));
+        QCOMPARE(accessible->text(QAccessible::Description),
+                 QStringLiteral("unvollständig, Geburtstag eintragen, ") + key);
+        settings->selectAll();
+        int start = -1, end = -1;
+        text->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 10));
+        settings->setCursorPosition(7);
+        QCOMPARE(text->cursorPosition(), 7);
+        QCOMPARE(text->text(text->cursorPosition() - 1, text->cursorPosition() + 1),
+                 QStringLiteral("  "));
+        // Edited through the interface, a blank is an empty position.
+        accessible->editableTextInterface()->replaceText(6, 8, QStringLiteral("19"));
+        QCOMPARE(settings->displayText(), QStringLiteral("05.01.19__"));
+        settings->setDateText(QStringLiteral("05.01.1970"));
+        QCOMPARE(accessible->text(QAccessible::Value), QStringLiteral("05.01.1970"));
+        QCOMPARE(accessible->text(QAccessible::Description),
+                 QStringLiteral("Geburtstag eintragen, ") + key);
+
+        // The calculator's field: incomplete while a required position is empty.
+        QAccessibleInterface *target = QAccessible::queryAccessibleInterface(calculator);
+        calculator->setMaskedText(QStringLiteral(" 05.03.2024"));
+        QCOMPARE(target->text(QAccessible::Value), QStringLiteral(" 05.03.2024"));
+        QCOMPARE(target->text(QAccessible::Description), QStringLiteral("Gezieltes Datum"));
+        calculator->setMaskedText(QStringLiteral(" 05.03.20"));
+        QCOMPARE(target->text(QAccessible::Value), QStringLiteral(" 05.03.20  "));
+        QCOMPARE(target->textInterface()->characterCount(), 11);
+        QCOMPARE(target->text(QAccessible::Description),
+                 QStringLiteral("unvollständig, Gezieltes Datum"));
+    }
+
     // The lead-days field is a spin button: its value is the text's whole number, stepped or
-    // typed, while its text stays readable as typed.
+    // typed, while its text stays readable as the right-aligned field shows it, without the
+    // leading blank. Emptied, it is said to be empty.
     void spinFieldIsASpinButton() {
         SpinEdit field;
         field.setAccessibleName(QStringLiteral("Tage im Voraus"));
@@ -236,11 +289,22 @@ class TestAccessibleControls : public QObject {
         QVERIFY(value);
         QAccessibleTextInterface *text = accessible->textInterface();
         QVERIFY(text);
-        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral(" 20"));
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("20"));
+        QCOMPARE(accessible->text(QAccessible::Description), QString());
+        field.setCursorPosition(3);
+        QCOMPARE(text->cursorPosition(), 2);
+        text->setCursorPosition(1);
+        QCOMPARE(field.cursorPosition(), 2);
         QCOMPARE(value->currentValue().toLongLong(), 20);
         field.stepBy(1);
         QCOMPARE(value->currentValue().toLongLong(), 21);
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral("21"));
+        field.setText(QString());
+        QCOMPARE(text->text(0, text->characterCount()), QStringLiteral(" "));
+        QCOMPARE(text->cursorPosition(), 0);
+        QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("leer"));
         field.setText(QStringLiteral("-"));
+        QCOMPARE(accessible->text(QAccessible::Description), QString());
         QCOMPARE(value->currentValue().toLongLong(), 0);
         QCOMPARE(value->minimumStepSize().toLongLong(), 1);
         QVERIFY(value->minimumValue().toLongLong() < -2147483648LL);

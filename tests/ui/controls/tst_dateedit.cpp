@@ -157,6 +157,9 @@ class TestDateEdit : public QObject {
         QTest::newRow("year 50") << "15.06.0050" << EncodeDate(50, 6, 15);
         QTest::newRow("no such day") << "31.02.1970" << EncodeDate(2024, 3, 5);
         QTest::newRow("emptied") << "  .  .    " << EncodeDate(2024, 3, 5);
+        // The day 0 an absent person's date shows: no real date.
+        QTest::newRow("never entered") << "30.12.1899" << EncodeDate(2024, 3, 5);
+        QTest::newRow("the day after") << "31.12.1899" << EncodeDate(1899, 12, 31);
     }
 
     void dropDownOpensOnTheFieldsDateOrToday() {

@@ -304,39 +304,61 @@ class TestMonthCalendar : public QObject {
         QVERIFY(calendar->hasFocus());
     }
 
-    // From 5 March 2024 (Tuesday, first day row), 1 March (Friday, first row) and
-    // 31 March (Sunday, last row).
-    void arrowKeysMoveWithinTheMonth_data() {
-        QTest::addColumn<int>("startDay");
+    // The arrow keys move by a day or a week, across the edges of rows and months, within
+    // the range; Page Up and Page Down by a month, with Ctrl by a year. March 2024 begins on a
+    // Friday; 31 March is a Sunday, in the first column.
+    void keysMoveTheDate_data() {
+        QTest::addColumn<TDateTime>("start");
         QTest::addColumn<int>("key");
-        QTest::addColumn<int>("newDay"); // 0: nothing happens
-        QTest::newRow("5 left") << 5 << int(Qt::Key_Left) << 4;
-        QTest::newRow("5 right") << 5 << int(Qt::Key_Right) << 6;
-        QTest::newRow("5 down") << 5 << int(Qt::Key_Down) << 12;
-        QTest::newRow("5 up to the headings") << 5 << int(Qt::Key_Up) << 0;
-        QTest::newRow("12 up") << 12 << int(Qt::Key_Up) << 5;
-        QTest::newRow("1 left to an empty cell") << 1 << int(Qt::Key_Left) << 0;
-        QTest::newRow("2 right at the row's end") << 2 << int(Qt::Key_Right) << 0;
-        QTest::newRow("31 left at the row's start") << 31 << int(Qt::Key_Left) << 0;
-        QTest::newRow("31 right to an empty cell") << 31 << int(Qt::Key_Right) << 0;
-        QTest::newRow("31 down below the grid") << 31 << int(Qt::Key_Down) << 0;
-        QTest::newRow("29 down to an empty cell") << 29 << int(Qt::Key_Down) << 0;
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<TDateTime>("moved"); // the start itself: nothing happens
+        const TDateTime march5 = EncodeDate(2024, 3, 5);
+        const TDateTime first = EncodeDate(1, 1, 1);
+        const TDateTime last = EncodeDate(9999, 12, 31);
+        QTest::newRow("left") << march5 << int(Qt::Key_Left) << false << EncodeDate(2024, 3, 4);
+        QTest::newRow("right") << march5 << int(Qt::Key_Right) << false << EncodeDate(2024, 3, 6);
+        QTest::newRow("down") << march5 << int(Qt::Key_Down) << false << EncodeDate(2024, 3, 12);
+        QTest::newRow("up into February")
+            << march5 << int(Qt::Key_Up) << false << EncodeDate(2024, 2, 27);
+        QTest::newRow("left from the 1st into February")
+            << EncodeDate(2024, 3, 1) << int(Qt::Key_Left) << false << EncodeDate(2024, 2, 29);
+        QTest::newRow("right at a row's end, Saturday to Sunday")
+            << EncodeDate(2024, 3, 2) << int(Qt::Key_Right) << false << EncodeDate(2024, 3, 3);
+        QTest::newRow("left at a row's start, Sunday to Saturday")
+            << EncodeDate(2024, 3, 31) << int(Qt::Key_Left) << false << EncodeDate(2024, 3, 30);
+        QTest::newRow("right from the 31st into April")
+            << EncodeDate(2024, 3, 31) << int(Qt::Key_Right) << false << EncodeDate(2024, 4, 1);
+        QTest::newRow("down below the grid into April")
+            << EncodeDate(2024, 3, 29) << int(Qt::Key_Down) << false << EncodeDate(2024, 4, 5);
+        QTest::newRow("left before the range") << first << int(Qt::Key_Left) << false << first;
+        QTest::newRow("up before the range") << first + 3 << int(Qt::Key_Up) << false << first + 3;
+        QTest::newRow("right after the range") << last << int(Qt::Key_Right) << false << last;
+        QTest::newRow("page up, to a shorter month")
+            << EncodeDate(2024, 3, 31) << int(Qt::Key_PageUp) << false << EncodeDate(2024, 2, 29);
+        QTest::newRow("page down")
+            << march5 << int(Qt::Key_PageDown) << false << EncodeDate(2024, 4, 5);
+        QTest::newRow("ctrl page up")
+            << march5 << int(Qt::Key_PageUp) << true << EncodeDate(2023, 3, 5);
+        QTest::newRow("ctrl page down")
+            << march5 << int(Qt::Key_PageDown) << true << EncodeDate(2025, 3, 5);
     }
 
-    void arrowKeysMoveWithinTheMonth() {
-        QFETCH(int, startDay);
+    void keysMoveTheDate() {
+        QFETCH(TDateTime, start);
         QFETCH(int, key);
-        QFETCH(int, newDay);
-        auto calendar = calendarOn(EncodeDate(2024, 3, static_cast<unsigned>(startDay)));
+        QFETCH(bool, ctrl);
+        QFETCH(TDateTime, moved);
+        auto calendar = calendarOn(start);
         ChangeLog log(*calendar);
         QSignalSpy picked(calendar.get(), &MonthCalendar::picked);
-        QTest::keyClick(calendar.get(), static_cast<Qt::Key>(key));
+        QTest::keyClick(calendar.get(), static_cast<Qt::Key>(key),
+                        ctrl ? Qt::ControlModifier : Qt::NoModifier);
         QCOMPARE(picked.count(), 0);
-        if (newDay == 0)
+        QCOMPARE(calendar->CalendarDate(), moved);
+        if (moved == start)
             QVERIFY(log.dates.empty());
         else
-            QCOMPARE(log.dates,
-                     std::vector<TDateTime>{EncodeDate(2024, 3, static_cast<unsigned>(newDay))});
+            QCOMPARE(log.dates, std::vector<TDateTime>{moved});
     }
 
     void paintsTheSelectedDayHighlighted() {
