@@ -6,6 +6,7 @@
 // that saves keep the file private and whole when others watch or save at the same time,
 // also on a file system without O_TMPFILE, and that they flush what a power loss would take.
 #include "household/Errors.h"
+#include "household/HouseholdDays.h"
 #include "household/ProfileFile.h"
 #include "household/SettingsStorage.h"
 
@@ -789,6 +790,9 @@ class TestProfileFile : public QObject {
         fs::permissions(rootsFile, fs::perms(0600));
         QCOMPARE(qbytes(ProfileFile(link).ReadString("Namen", "Name1", Fallback)),
                  QByteArray(Fallback));
+        // The household's days, read for the terminal, the calendar and the login reminder.
+        QCOMPARE(ReadHouseholdFile(link).status, ReadStatus::Failed);
+        QCOMPARE(ReadHouseholdFile(rootsFile).status, ReadStatus::Ok);
         QCOMPARE(qbytes(ProfileFile(rootsFile).ReadString("Namen", "Name1", Fallback)),
                  QByteArray("TopSecret"));
     }
