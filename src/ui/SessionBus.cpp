@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -24,16 +25,6 @@ constexpr const char *AddressVariable = "DBUS_SESSION_BUS_ADDRESS";
 // An address no transport of D-Bus knows: a connection to it fails at once.
 constexpr const char *NoBus = "disabled:";
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A value of a D-Bus address with its %-escapes decoded; nothing when an escape is broken.
 std::optional<std::string> unescaped(std::string_view value) {
     std::string text;
@@ -42,9 +33,13 @@ std::optional<std::string> unescaped(std::string_view value) {
             text += value[i];
             continue;
         }
-        if (i + 2 >= value.size() || hexDigit(value[i + 1]) < 0 || hexDigit(value[i + 2]) < 0)
+        const char *escape = value.data() + i + 1;
+        unsigned char byte = 0;
+        // Two hex digits, no sign: from_chars takes none for an unsigned number.
+        if (i + 2 >= value.size() ||
+            std::from_chars(escape, escape + 2, byte, 16).ptr != escape + 2)
             return std::nullopt;
-        text += char(hexDigit(value[i + 1]) * 16 + hexDigit(value[i + 2]));
+        text += char(byte);
         i += 2;
     }
     return text;

@@ -105,6 +105,7 @@ class TestSessionBus : public QObject {
         row("escaped bytes", "unix:path=/tmp/mein%20bus%2c1",
             LocalBusSocket{"/tmp/mein bus,1", false});
         row("a broken escape", "unix:path=/tmp/bus%2", std::nullopt);
+        row("an escape with a sign", "unix:path=/tmp/bus%+1", std::nullopt);
         row("an empty path", "unix:path=", std::nullopt);
         row("a socket to listen on, not to connect to", "unix:tmpdir=/tmp", std::nullopt);
         row("TCP", "tcp:host=localhost,port=4711", std::nullopt);
