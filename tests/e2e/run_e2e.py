@@ -5,7 +5,8 @@
 
     /usr/bin/python3 run_e2e.py --program build/src/dorun --artifacts build test_startup.Class.test
 
-Exit status: 0 passed, 1 failed, 77 skipped (ctest's SKIP_RETURN_CODE)."""
+Exit status: 0 passed, 1 failed, 77 one or more skipped and none failed (ctest's
+SKIP_RETURN_CODE)."""
 
 import argparse
 import os
@@ -52,7 +53,10 @@ def main():
     if result.testsRun == 0:
         print(f"no test found for {args.test}")
         return 1
-    if len(result.skipped) == result.testsRun:
+    if result.skipped:
+        # A group with one test skipped is reported as skipped, not as passed: ctest shows a
+        # passed group's output to nobody, and the skip would go unseen.
+        print(f"skipped {len(result.skipped)} of {result.testsRun} tests")
         return SKIPPED
     return 0
 

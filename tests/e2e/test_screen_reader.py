@@ -16,6 +16,8 @@ COUNTS_THEN = ("Datumsrechner. Wir sind dann 8830 Tage verheiratet. Anna ist dan
                "alt. Bernd ist dann 22514 Tage alt.")
 CALENDAR_ENTERED = ("Monatskalender, Tag mit den Pfeiltasten wählen, Monat mit Bild auf und "
                     "Bild ab, Jahr mit Strg und Bild auf oder Bild ab.")
+# What Orca says of Ctrl+A in a text.
+ALL_SELECTED = "entire document selected"
 # A date field's description, after its hint: the key of its calendar.
 DATE_FIELD_DESCRIBED = "Geburtstag eintragen, Kalender mit Alt und Pfeil nach unten."
 # The reminder on, 20 days ahead: the wedding typed later, three days ahead, is announced.
@@ -59,7 +61,7 @@ class ScreenReaderTest(ProgramTestCase):
 
     def setUp(self):
         super().setUp()
-        self.reader = ScreenReader(self.desktop)
+        self.reader = ScreenReader(self.desktop, self.artifacts / f"orca-{self.id()}.log")
         self.addCleanup(self.reader.close)
 
     def test_counts_and_calendar_are_spoken(self):
@@ -160,6 +162,11 @@ class ScreenReaderTest(ProgramTestCase):
                 run.key(window, key)
                 heard = reader.wait_for(utterance, heard)
 
+            def select_all():
+                # Orca names a selection by the last key it has heard when the program reports
+                # it: a key sent before then would have it read the selected number instead.
+                focus("ctrl+a", ALL_SELECTED)
+
             # Every control, by its name and role, and what it holds.
             for control in SETTINGS_CONTROLS:
                 focus("Tab", control)
@@ -177,12 +184,13 @@ class ScreenReaderTest(ProgramTestCase):
                 focus(key, value)
             # Emptied, they are said to be empty, as no save takes them; the first step from
             # there is said once too.
-            run.key(window, "ctrl+a", "BackSpace")
+            select_all()
+            run.key(window, "BackSpace")
             focus("shift+Tab", "Hochzeitstag ankündigen check box checked.")
             focus("Tab", "Tage im Voraus   spin button.")
             self.assertEqual(reader.spoken()[heard], "leer.")
             focus("Up", "1")
-            run.key(window, "ctrl+a")
+            select_all()
             run.type_text(window, "21")
             heard = said_in_order(reader, ["2 ", "1 "], heard)
             numbers = [said for said in reader.spoken()[steps_from:heard]

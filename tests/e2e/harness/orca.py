@@ -18,7 +18,7 @@ import unittest
 from pathlib import Path
 
 from .processes import stop_process
-from .waiting import WAIT_SECONDS, HarnessError, wait_until
+from .waiting import POLL_SECONDS, WAIT_SECONDS, HarnessError, wait_until
 
 
 class ScreenReader:
@@ -45,7 +45,10 @@ class ScreenReader:
     OWN_NAMESPACE = ["unshare", *([] if os.geteuid() == 0 else ["--map-current-user"]),
                      "--pid", "--mount-proc", "--kill-child"]
 
-    def __init__(self, desktop):
+    def __init__(self, desktop, keep_log=None):
+        """keep_log: where Orca's debug log is copied when it ends, for a reader of a failed
+        test."""
+        self.keep_log = keep_log
         if shutil.which("orca") is None:
             raise unittest.SkipTest("the screen reader Orca is not installed")
         self.folder = Path(tempfile.mkdtemp(prefix="orca-", dir=desktop.folder))
@@ -78,15 +81,17 @@ class ScreenReader:
         self._copier = threading.Thread(target=self._copy_log, daemon=True)
         self._copier.start()
         orca = ["orca", "--debug-file", os.ttyname(log_end), "-u", str(settings)]
+        deadline = time.monotonic() + self.START_SECONDS
         self.process = self._start(desktop, [*self.OWN_NAMESPACE, *orca], env)
-        own_namespace = not self._ended_before_orca()
+        own_namespace = not self._ended_before_orca(deadline)
         if not own_namespace:
             # No namespaces on this machine (unshare refused): Orca as it is, which starts
             # where no other Orca of the user runs.
             self.process = self._start(desktop, orca, env)
         try:
-            wait_until(lambda: self.STARTED in self.log(), "Orca to start",
-                       timeout=self.START_SECONDS, alive=self._check_alive)
+            wait_until(lambda: self.STARTED in self.log(),
+                       f"Orca to start ({self.START_SECONDS} s from its launch)",
+                       timeout=max(0.0, deadline - time.monotonic()), alive=self._check_alive)
         except HarnessError as error:
             ended = self.process.poll() is not None
             self.close()
@@ -104,12 +109,19 @@ class ScreenReader:
             return desktop.spawn(argv, env=env, stdout=output, stderr=subprocess.STDOUT,
                                  death_signal=signal.SIGKILL)
 
-    def _ended_before_orca(self):
-        """Whether unshare ended with its own error before it started Orca."""
-        with contextlib.suppress(subprocess.TimeoutExpired):
-            self.process.wait(timeout=0.2)
+    def _ended_before_orca(self, deadline):
+        """Whether unshare ended with its own error before it started Orca. Waits until it
+        has ended or Orca has written to its log (by the deadline at most): on a busy machine
+        a refusal may come late, and one taken for a start would fail the test."""
+        while (self.process.poll() is None and time.monotonic() < deadline
+               and not self._log_begun()):
+            time.sleep(POLL_SECONDS)
         return (self.process.poll() is not None
                 and self.output_path.read_text(errors="replace").startswith("unshare:"))
+
+    def _log_begun(self):
+        with self._lock:
+            return self._bytes_read > 0
 
     def _copy_log(self):
         pending = b""
@@ -174,6 +186,7 @@ class ScreenReader:
             time.sleep(0.05)
 
     def close(self):
+        """Ends Orca; its debug log is kept as keep_log where that was given."""
         if self.process.poll() is None:
             self._wait_for_quiet_log()
             # SIGTERM would only cost the grace time: Orca does not end on it.
@@ -185,5 +198,8 @@ class ScreenReader:
         self._copier.join(timeout=5)
         with contextlib.suppress(OSError):
             os.close(self._terminal)
+        if self.keep_log is not None:
+            with contextlib.suppress(OSError):
+                shutil.copyfile(self.log_path, self.keep_log)
 
 

@@ -240,9 +240,21 @@ class ProgramRun(AccessibleProgram):
         self.desktop.run(["xdotool", "windowactivate", "--sync", str(wid)])
 
     def key(self, wid, *keys):
-        """Activates the window, then presses and releases each key in turn."""
+        """Activates the window, then presses and releases each key in turn. A chord such as
+        "ctrl+a" is pressed as a hand presses it: the modifiers down, the key pressed and
+        released, the modifiers up. (xdotool's own chords let the modifiers go before the
+        key; a screen reader that hears the key's release before the program's answer to
+        it then takes it for a plain "a".)"""
         self.activate(wid)
-        self.desktop.run(["xdotool", "key", "--delay", "20", *keys])
+        command = ["xdotool"]
+        for key in keys:
+            *modifiers, main = key.split("+")
+            if modifiers:
+                command += ["keydown", "+".join(modifiers)]
+            command += ["key", "--delay", "20", main]
+            if modifiers:
+                command += ["keyup", "+".join(modifiers)]
+        self.desktop.run(command)
 
     def key_down(self, wid, key):
         self.activate(wid)
