@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The calendar file: what libical reads back from it, its alarms, UIDs that outlive a change,
-// the same bytes from the same household, and the file written whole or not at all.
+// the same bytes from the same household, the file written whole or not at all, and root's
+// writes into a user's folders done as that user.
 #include "household/Calendar.h"
 #include "household/DateModel.h"
 #include "household/Errors.h"
@@ -276,6 +277,64 @@ class TestCalendar : public QObject {
         QVERIFY(again.st_ino != first.st_ino);
         read = ReadHouseholdFile(settings);
         QCOMPARE(readFile(calendar), HouseholdCalendar(read.dates, read.modified));
+    }
+
+    // Root keeping the calendar for a user (run as root with the user's HOME) keeps it as that
+    // user: the folders it makes and the file belong to the user, who can still make folders of
+    // their own beside them.
+    void rootKeepsTheCalendarAsTheUser() {
+        if (geteuid() != 0)
+            QSKIP("needs root to write in another user's folder");
+        QTemporaryDir dir;
+        const std::filesystem::path base = dir.path().toStdString();
+        const OpenToOthers passable(base);
+        const std::filesystem::path settings = base / "DORUN.INI";
+        writeFile(settings, Household);
+        makeFoldersOfNobody(base, "home");
+        const std::filesystem::path calendar = base / "home/.local/share/dorun/dorun.ics";
+        QCOMPARE(KeepCalendarCurrent(settings, calendar), std::optional<std::string>());
+        for (const auto &[path, mode] : {std::pair{calendar, 0600},
+                                         {calendar.parent_path(), 0700},
+                                         {base / "home/.local/share", 0700},
+                                         {base / "home/.local", 0700}}) {
+            struct stat status {};
+            QCOMPARE(::stat(path.c_str(), &status), 0);
+            QCOMPARE(status.st_uid, NobodyId);
+            QCOMPARE(status.st_gid, gid_t(NobodyId));
+            QCOMPARE(status.st_mode & 07777, mode_t(mode));
+        }
+        QCOMPARE(asNobody([&] {
+                     return ::mkdir((base / "home/.local/state").c_str(), 0700) == 0 ? 0 : 1;
+                 }),
+                 0);
+    }
+
+    // Through a link the user planted at a folder of root's, root writes no calendar there,
+    // neither the kept one nor one written out.
+    void rootFollowsNoUsersLinkToRoot() {
+        if (geteuid() != 0)
+            QSKIP("needs root to write in another user's folder");
+        QTemporaryDir dir;
+        const std::filesystem::path base = dir.path().toStdString();
+        const OpenToOthers passable(base);
+        const std::filesystem::path settings = base / "DORUN.INI";
+        writeFile(settings, Household);
+        const std::filesystem::path rootsFolder =
+            plantUsersLinkToRoot(base, "home/.local/share/dorun", "data");
+        std::filesystem::create_directory(rootsFolder);
+        std::filesystem::permissions(rootsFolder, std::filesystem::perms(0700));
+        const std::filesystem::path calendar = base / "home/.local/share/dorun/dorun.ics";
+        const std::string refused = "Kann nicht nach " + calendar.string() + " schreiben: ";
+        const std::optional<std::string> kept = KeepCalendarCurrent(settings, calendar);
+        QVERIFY2(kept && kept->starts_with(refused), kept ? kept->c_str() : "kept");
+        QVERIFY(std::filesystem::is_empty(rootsFolder));
+        try {
+            WriteCalendar(calendar, "BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n");
+            QFAIL("written");
+        } catch (const EWriteError &error) {
+            QVERIFY2(std::string(error.what()).starts_with(refused), error.what());
+        }
+        QVERIFY(std::filesystem::is_empty(rootsFolder));
     }
 
     // A file that cannot be written: the path and the system's reason, nothing left behind.
