@@ -198,8 +198,8 @@ def callgrind_total(out):
 def callgrind_reminder(desktop, dorun, env, out, task=("--erinnern",)):
     """Instructions of one dorun --erinnern with nothing due (or of another task that ends by
     itself)."""
-    process = desktop.spawn(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                             dorun, *task], env=env)
+    process = desktop.spawn(["valgrind", "--tool=callgrind", "--trace-children=yes",
+                             f"--callgrind-out-file={out}", dorun, *task], env=env)
     try:
         process.wait(timeout=300)
     finally:
@@ -208,10 +208,11 @@ def callgrind_reminder(desktop, dorun, env, out, task=("--erinnern",)):
 
 
 def callgrind_run(desktop, argv, env, out):
-    process = desktop.spawn(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                             *argv], env=env)
+    process = desktop.spawn(["valgrind", "--tool=callgrind", "--trace-children=yes",
+                             f"--callgrind-out-file={out}", *argv], env=env)
     try:
-        # Under valgrind the program is the valgrind process itself (no exec of a child).
+        # Under valgrind the program is the valgrind process itself; dorun's hand-over to the
+        # program with the windows replaces it (exec, the same process), which valgrind follows.
         wid = wait_for_window(desktop, process, 300)
         end_by_escape(desktop, wid)
         process.wait(timeout=300)
@@ -524,7 +525,11 @@ def report(args, rounds, instructions, idle, benchmarks, profile, reminder=None,
                  "times, not instruction counts. Idle: the programs side by side (the four "
                  "windows in Qt alone with the design's timers), CPU of all threads from "
                  "/proc/PID/task/*/schedstat once they had settled (/proc/PID/stat ticks of 10 "
-                 "ms in brackets); the X server's work is not counted.")
+                 "ms in brackets); the X server's work is not counted. dorun answers on the "
+                 "terminal itself, without Qt, and hands the windows and the reminder to "
+                 "dorun-fenster in the same process (exec): times and memory are of both, "
+                 "callgrind's instructions of dorun-fenster alone (valgrind starts its count "
+                 "anew at the exec; dorun's own part is about that of --version).")
     if profile:
         lines.append("")
         lines.append("| Where the instructions go (callgrind, inclusive; calls) | minimal | "
