@@ -38,8 +38,14 @@ int main(int argc, char *argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     // A second start shows nothing of its own: the running program comes to the front.
     dorun::ui::SingleInstance instance;
-    if (!instance.claim())
+    switch (instance.claim()) {
+    case dorun::ui::SingleInstance::Claim::HandedOver:
         return 0;
+    case dorun::ui::SingleInstance::Claim::NoAnswer:
+        return dorun::ui::SingleInstance::reportNoAnswer(argc, argv);
+    case dorun::ui::SingleInstance::Claim::Run:
+        break;
+    }
     QApplication app(argc, argv);
     instance.followActiveWindow();
     return dorun::ui::RunProgram(app, startupReminder);

@@ -191,7 +191,7 @@ std::string HouseholdCalendar(const HouseholdDates &dates, std::int64_t stamp) {
 }
 
 void WriteCalendar(const fs::path &target, const std::string &calendar) {
-    const SaveIdentity identity(target);
+    const UserFileIdentity identity(target);
     if (!identity.Ok())
         throw EWriteError(refusedWrite(target, EPERM));
     if (const int error = replaceWhole(target, calendar, false))
@@ -214,7 +214,7 @@ std::optional<std::string> KeepCalendarCurrent(const fs::path &settingsFile,
         return std::string(SettingsFileName) +
                " kann nicht gelesen werden: " + settingsFile.string();
     const std::string calendar = HouseholdCalendar(household.dates, household.modified);
-    const SaveIdentity identity(calendarFile);
+    const UserFileIdentity identity(calendarFile);
     if (!identity.Ok())
         return refusedWrite(calendarFile, EPERM);
     const RawFile now = ReadRawFile(WriteTarget(calendarFile), calendar.size() + 1);

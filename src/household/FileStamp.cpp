@@ -4,6 +4,7 @@
 #include "household/FileStamp.h"
 
 #include "household/FileDescriptor.h"
+#include "household/SettingsStorage.h"
 
 #include <algorithm>
 #include <array>
@@ -65,8 +66,12 @@ bool sameState(const FileStamp &a, const FileStamp &b) {
 }
 
 // The stamp with the hash taken when asked for, or when the time is coarse. Identity and
-// time come from the same open file as the bytes hashed.
+// time come from the same open file as the bytes hashed. Taken as the user the file belongs
+// to: root learns nothing of a file that user could not read.
 FileStamp stamp(const std::filesystem::path &file, bool hashAlways) {
+    const UserFileIdentity identity(file);
+    if (!identity.Ok())
+        return {};
     struct stat info {};
     // Without blocking, so that a pipe in the file's place cannot hang the program.
     const FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));

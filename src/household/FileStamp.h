@@ -25,7 +25,8 @@ struct FileStamp {
 };
 
 // The state of the file now; a file that cannot be found is stamped as missing. A link is
-// followed: the stamp is that of the file the link points to.
+// followed: the stamp is that of the file the link points to. Root takes it as the user the
+// file belongs to (see UserFileIdentity).
 FileStamp TakeFileStamp(const std::filesystem::path &file);
 
 // Whether the file is no longer in the state of the stamp: it appeared, vanished, was

@@ -83,6 +83,12 @@ HouseholdDates ReadHouseholdDates(const ProfileText &ini) {
 
 HouseholdFile ReadHouseholdFile(const std::filesystem::path &settingsFile) {
     HouseholdFile file;
+    // Root reads a user's file with the user's rights, the stamp included.
+    const UserFileIdentity identity(settingsFile);
+    if (!identity.Ok()) {
+        file.status = ReadStatus::Failed;
+        return file;
+    }
     file.status = ReadRawFile(settingsFile, 1).status;
     if (file.status != ReadStatus::Ok)
         return file;

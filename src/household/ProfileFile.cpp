@@ -12,25 +12,16 @@ namespace dorun {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A settings file is a few hundred bytes. Reading stops after this many bytes, so a huge or
-// endless file cannot stall the program; a file this large is not rewritten either (the
-// write is refused), so nothing beyond the part that was read can be lost.
-constexpr std::size_t MaxFileBytes = 16u << 20;
-
-} // namespace
-
 ProfileFile::ProfileFile(std::filesystem::path path, std::string displayName)
     : path_(std::move(path)), displayName_(std::move(displayName)) {}
 
 ProfileText ProfileFile::Load() const {
-    RawFile raw = ReadRawFile(path_, MaxFileBytes);
+    RawFile raw = ReadUserFile(path_, MaxBytes);
     return raw.status == ReadStatus::Ok ? ProfileText(std::move(raw.bytes)) : ProfileText();
 }
 
 std::optional<ProfileText> ProfileFile::LoadWhole() const {
-    RawFile raw = ReadRawFile(path_, MaxFileBytes);
+    RawFile raw = ReadUserFile(path_, MaxBytes);
     if (raw.status != ReadStatus::Ok || !raw.complete)
         return std::nullopt;
     return ProfileText(std::move(raw.bytes));
@@ -46,9 +37,9 @@ std::int32_t ProfileFile::ReadInteger(std::string_view section, std::string_view
     return Load().ReadInteger(section, key, fallback);
 }
 
-void ProfileFile::Update(const std::function<void(ProfileText &)> &edit) {
+bool ProfileFile::Update(const std::function<void(ProfileText &)> &edit, FileStamp *expected) {
     const EWriteError refused("Kann nicht nach " + displayName_ + " schreiben");
-    const SaveIdentity identity(path_);
+    const UserFileIdentity identity(path_);
     if (!identity.Ok())
         throw refused;
     const fs::path target = WriteTarget(path_);
@@ -57,7 +48,11 @@ void ProfileFile::Update(const std::function<void(ProfileText &)> &edit) {
     const SaveLock lock(target, LockWait);
     if (!lock.Held())
         throw refused;
-    RawFile raw = ReadRawFile(target, MaxFileBytes);
+    if (expected && ChangedSince(*expected, path_)) {
+        *expected = TakeFileStamp(path_);
+        return false;
+    }
+    RawFile raw = ReadRawFile(target, MaxBytes);
     // A file that cannot be read completely is not replaced: what could not be read would
     // be lost.
     if (raw.status == ReadStatus::Failed || !raw.complete)
@@ -70,8 +65,10 @@ void ProfileFile::Update(const std::function<void(ProfileText &)> &edit) {
     }
     ProfileText text(std::move(raw.bytes));
     edit(text);
-    if (!ReplaceFile(target, text.Bytes(), kept))
+    // What the next read could not read whole is not written.
+    if (text.Bytes().size() > MaxBytes || !ReplaceFile(target, text.Bytes(), kept))
         throw refused;
+    return true;
 }
 
 void ProfileFile::WriteString(std::string_view section, std::string_view key,

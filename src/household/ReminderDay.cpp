@@ -26,7 +26,7 @@ fs::path ReminderDayFile() {
 }
 
 std::optional<TDateTime> ReadReminderDay(const fs::path &file) {
-    const RawFile raw = ReadRawFile(file, MaxFileBytes);
+    const RawFile raw = ReadUserFile(file, MaxFileBytes);
     if (raw.status != ReadStatus::Ok || !raw.complete)
         return std::nullopt;
     std::string text = raw.bytes;
@@ -41,8 +41,7 @@ std::optional<TDateTime> ReadReminderDay(const fs::path &file) {
 }
 
 bool WriteReminderDay(const fs::path &file, TDateTime day) {
-    return CreateFolders(file.parent_path()) &&
-           ReplaceFile(file, FormatDateTime("dd.mm.yyyy", day) + "\n", std::nullopt);
+    return WriteUserFile(file, FormatDateTime("dd.mm.yyyy", day) + "\n");
 }
 
 } // namespace dorun

@@ -18,11 +18,12 @@ namespace dorun {
 // empty when no home folder is known.
 std::filesystem::path ReminderDayFile();
 
-// The stored day; nothing when the file is missing or holds no date.
+// The stored day; nothing when the file is missing or holds no date. Root reads it as the user
+// whose folder it lies in (see UserFileIdentity).
 std::optional<TDateTime> ReadReminderDay(const std::filesystem::path &file);
 
-// Replaces the file atomically with the day, creating its folders private to the user.
-// False when that fails.
+// Replaces the file atomically with the day, creating its folders private to the user; root
+// writes it as that user (see WriteUserFile). False when that fails.
 bool WriteReminderDay(const std::filesystem::path &file, TDateTime day);
 
 } // namespace dorun

@@ -61,10 +61,11 @@ std::optional<THaushalt> ReadHaushaltAgain(const std::filesystem::path &file,
     return record;
 }
 
-void WriteSettings(const std::filesystem::path &file, const SettingsValues &values) {
+bool WriteSettings(const std::filesystem::path &file, const SettingsValues &values,
+                   FileStamp *expected) {
     // Converted before the file is touched, so that a text that is no integer writes nothing.
     const std::int32_t leadDays = StrToInt(values.leadDays);
-    ProfileFile(file).Update([&](ProfileText &ini) {
+    const auto writeKeys = [&](ProfileText &ini) {
         for (int person = 1; person <= PersonCount; ++person)
             ini.WriteString("Namen", numbered("Name", person), values.names[person - 1]);
         for (int person = 1; person <= PersonCount; ++person)
@@ -76,7 +77,8 @@ void WriteSettings(const std::filesystem::path &file, const SettingsValues &valu
         ini.WriteInteger("Fenster_2", "Oben", values.calculatorTop);
         ini.WriteInteger("Fenster_3", "Links", values.settingsLeft);
         ini.WriteInteger("Fenster_3", "Oben", values.settingsTop);
-    });
+    };
+    return ProfileFile(file).Update(writeKeys, expected);
 }
 
 void CheckSettings(const SettingsValues &values) {

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "household/FileStamp.h"
 #include "household/Haushalt.h"
 #include "household/MessageBoxes.h"
 
@@ -46,7 +47,10 @@ struct SettingsValues {
 // Throws EConvertError "'<text>' ist kein gültiger Integerwert" when leadDays is no integer,
 // and EWriteError "Kann nicht nach DORUN.INI schreiben" when the save cannot be done; in both
 // cases nothing is written and the file stays as it was. A reader never sees half a save.
-void WriteSettings(const std::filesystem::path &file, const SettingsValues &values);
+// With `expected`, a file no longer in that state is not written (see ProfileFile::Update):
+// false then, with `expected` set to the state found. True when written.
+bool WriteSettings(const std::filesystem::path &file, const SettingsValues &values,
+                   FileStamp *expected = nullptr);
 
 // Throws what reloading the values after WriteSettings would throw, in the order it would
 // come: the lead days that StrToInt refuses, then a wedding date or a named person's birth

@@ -12,11 +12,12 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
 #include <random>
-#include <thread>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -24,6 +25,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace dorun {
@@ -311,6 +313,94 @@ int openLockFile(const fs::path &path) {
     return fd;
 }
 
+// The signal of the timer that ends a wait for the lock. Its handler does nothing: it only
+// interrupts the waiting flock, which is not restarted after it.
+constexpr int WakeSignal = SIGALRM;
+// After the deadline the timer goes off again at this interval, in case it first went off just
+// before the thread entered flock.
+constexpr std::chrono::milliseconds WakeInterval{10};
+
+void ignoreWake(int) {}
+
+void installWakeHandler() {
+    static std::once_flag installed;
+    std::call_once(installed, [] {
+        struct sigaction action {};
+        action.sa_handler = ignoreWake;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0; // no SA_RESTART: the signal must end the waiting flock
+        ::sigaction(WakeSignal, &action, nullptr);
+    });
+}
+
+timespec timespecOf(std::chrono::nanoseconds span) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+    return {time_t(seconds.count()), long((span - seconds).count())};
+}
+
+// Takes flocks before a deadline. Each wait is one blocking flock, so that a lock is had the
+// moment its holder lets it go; a timer of this thread alone interrupts it at the deadline. The
+// timer is made at the first wait; the signal is unblocked for this thread while it may come.
+class LockWaiter {
+  public:
+    explicit LockWaiter(std::chrono::milliseconds wait)
+        : deadline_(std::chrono::steady_clock::now() + wait) {}
+    ~LockWaiter() {
+        if (!armed_)
+            return;
+        ::timer_delete(timer_);
+        ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+    }
+    LockWaiter(const LockWaiter &) = delete;
+    LockWaiter &operator=(const LockWaiter &) = delete;
+
+    // Takes the exclusive flock of the open file; false when the deadline came first or the
+    // file system refused the lock.
+    bool take(int fd) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if ((errno != EWOULDBLOCK && errno != EINTR) || !arm())
+            return false;
+        while (::flock(fd, LOCK_EX) != 0) {
+            if (errno != EINTR || over())
+                return false;
+        }
+        return true;
+    }
+    bool over() const { return std::chrono::steady_clock::now() >= deadline_; }
+
+  private:
+    bool arm() {
+        if (armed_)
+            return true;
+        installWakeHandler();
+        sigset_t wake;
+        sigemptyset(&wake);
+        sigaddset(&wake, WakeSignal);
+        sigevent event{};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = WakeSignal;
+        // The C library of Debian 12 has no name yet for this field (sigev_notify_thread_id).
+        event._sigev_un._tid = ::gettid();
+        const auto left = std::max<std::chrono::nanoseconds>(
+            deadline_ - std::chrono::steady_clock::now(), WakeInterval);
+        const itimerspec when{timespecOf(WakeInterval), timespecOf(left)};
+        if (::pthread_sigmask(SIG_UNBLOCK, &wake, &previousMask_) != 0)
+            return false;
+        if (::timer_create(CLOCK_MONOTONIC, &event, &timer_) != 0) {
+            ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+            return false;
+        }
+        armed_ = true;
+        return ::timer_settime(timer_, 0, &when, nullptr) == 0;
+    }
+
+    const std::chrono::steady_clock::time_point deadline_;
+    bool armed_ = false;
+    timer_t timer_{};
+    sigset_t previousMask_{};
+};
+
 // The path, then the path each link leads to, up to the file a write goes to. Followed by
 // hand: a link whose target does not exist yet still names the file to create, and a
 // relative target counts from the link's own folder. A loop of links ends on a link, which
@@ -352,9 +442,9 @@ std::optional<Owner> firstOtherOwner(const fs::path &folder) {
     return std::nullopt;
 }
 
-// The user a save belongs to: the first owner other than root on the way to the file, along
+// The user a file belongs to: the first owner other than root on the way to the file, along
 // the folders of each path of the link chain, both as written and with their links resolved.
-std::optional<Owner> saveOwner(const fs::path &file) {
+std::optional<Owner> userOfFile(const fs::path &file) {
     std::error_code error;
     const fs::path absolute = fs::absolute(file, error);
     if (error)
@@ -409,10 +499,10 @@ std::vector<gid_t> threadGroups() {
 
 } // namespace
 
-SaveIdentity::SaveIdentity(const fs::path &file) {
+UserFileIdentity::UserFileIdentity(const fs::path &file) {
     if (::geteuid() != 0)
         return;
-    const std::optional<Owner> owner = saveOwner(file);
+    const std::optional<Owner> owner = userOfFile(file);
     if (!owner)
         return;
     const auto [group, groups] = groupsOf(*owner);
@@ -430,12 +520,12 @@ SaveIdentity::SaveIdentity(const fs::path &file) {
         restore();
 }
 
-SaveIdentity::~SaveIdentity() {
+UserFileIdentity::~UserFileIdentity() {
     if (switched_)
         restore();
 }
 
-void SaveIdentity::restore() {
+void UserFileIdentity::restore() {
     switched_ = false;
     ::setfsuid(savedUser_);
     ::setfsgid(savedGroup_);
@@ -497,19 +587,32 @@ bool ReplaceFile(const fs::path &target, std::string_view bytes,
 
 fs::path WriteTarget(const fs::path &path) { return linkChain(path).back(); }
 
+RawFile ReadUserFile(const fs::path &file, std::size_t maxBytes) {
+    const UserFileIdentity identity(file);
+    return identity.Ok() ? ReadRawFile(file, maxBytes) : RawFile();
+}
+
+bool WriteUserFile(const fs::path &file, std::string_view bytes) {
+    const UserFileIdentity identity(file);
+    return identity.Ok() && CreateFolders(file.parent_path()) &&
+           ReplaceFile(file, bytes, std::nullopt);
+}
+
 SaveLock::SaveLock(const fs::path &target, std::chrono::milliseconds wait)
     : fd_(openLockFile(lockFileOf(target))) {
     if (fd_ < 0)
         return;
-    // Asked for every millisecond: the gap between two saves of a program that saves again
-    // and again is short, and a waiting save must not miss it for the whole wait.
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (!(held_ = ::flock(fd_, LOCK_EX | LOCK_NB) == 0)) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= deadline)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    LockWaiter waiter(wait);
+    // Saves queue for the lock in the order they come: each first takes the flock of the
+    // folder and holds it only until it has the lock. A save that has just let the lock go
+    // and comes again at once then waits behind the one that waited for it, instead of
+    // taking the lock again before that one is even woken. A file system that locks no
+    // folders leaves the queue out.
+    const FileDescriptor queue(
+        ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (queue.get() >= 0 && !waiter.take(queue.get()) && waiter.over())
+        return;
+    held_ = waiter.take(fd_);
 }
 
 SaveLock::~SaveLock() {

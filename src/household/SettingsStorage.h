@@ -71,24 +71,27 @@ bool ReplaceFile(const std::filesystem::path &target, std::string_view bytes,
 // stays a link, and the file it points to is replaced, or created when it does not exist yet.
 std::filesystem::path WriteTarget(const std::filesystem::path &path);
 
-// While it lives, this thread reaches files with the file-system identity of the user a save
-// belongs to, when the process runs as root (say, through sudo with the user's HOME) and that
-// user is another one: the save then reaches nothing that user could not, and what it creates
-// belongs to that user. The user is the first owner other than root met on the way to the
-// file, from the top, along the folders of the path and of every link on the way to the file,
-// both as written (a link counts with its own owner, so a link the user planted counts as the
-// user's) and with their links resolved; a walk ends where the path does not exist yet.
-// Without such an owner the save is root's, as before. The user's identity is the user's id,
+// While it lives, this thread reaches files with the file-system identity of the user whose
+// folder the file lies in, when the process runs as root (say, through sudo with the user's HOME)
+// and that user is another one: root then reads nothing of that user's files that the user
+// could not read, writes nothing the user could not write, and what it creates belongs to that
+// user. Every read and write of a file in a user's folders (the settings file, the reminder's
+// state, any file the program keeps there) goes through it, or through ReadUserFile and
+// WriteUserFile below. The user is the first owner other than root met on the way to the file,
+// from the top, along the folders of the path and of every link on the way to the file, both as
+// written (a link counts with its own owner, so a link the user planted counts as the user's)
+// and with their links resolved; a walk ends where the path does not exist yet. Without such an
+// owner the file is root's, and root reaches it as root. The user's identity is the user's id,
 // primary group and supplementary groups, set for this thread alone (the kernel keeps them per
 // thread; the C library's setgroups would change them for every thread of the program), and
-// restored at the end, also when the save throws.
-class SaveIdentity {
+// restored at the end, also when the work throws.
+class UserFileIdentity {
   public:
-    explicit SaveIdentity(const std::filesystem::path &file);
-    ~SaveIdentity();
-    SaveIdentity(const SaveIdentity &) = delete;
-    SaveIdentity &operator=(const SaveIdentity &) = delete;
-    // False when the user's identity was needed but could not be taken on: the save must not
+    explicit UserFileIdentity(const std::filesystem::path &file);
+    ~UserFileIdentity();
+    UserFileIdentity(const UserFileIdentity &) = delete;
+    UserFileIdentity &operator=(const UserFileIdentity &) = delete;
+    // False when the user's identity was needed but could not be taken on: the work must not
     // go on as root then.
     bool Ok() const { return ok_; }
 
@@ -102,12 +105,24 @@ class SaveIdentity {
     std::vector<gid_t> savedGroups_;
 };
 
+// ReadRawFile as the user the file belongs to (see UserFileIdentity): a file the user could not
+// read counts as one that cannot be read.
+RawFile ReadUserFile(const std::filesystem::path &file, std::size_t maxBytes);
+
+// Writes a whole file into a user's folders as that user (see UserFileIdentity): the missing
+// folders made private to the user, then the file replaced atomically by a new one readable by
+// the user alone (see ReplaceFile). False when any step fails; the old file is then as it was.
+bool WriteUserFile(const std::filesystem::path &file, std::string_view bytes);
+
 // An advisory lock (flock) on a lock file beside the target (its name with ".lock" added), held for
 // one read-modify-write so that two programs saving at the same moment cannot mix their saves or
 // lose one.
 class SaveLock {
   public:
-    // Waits at most `wait` for the lock; Held() tells whether it was had.
+    // Waits at most `wait` for the lock; Held() tells whether it was had. Saves get the lock in
+    // about the order they come for it, the moment it is free, also while other saves follow
+    // each other closely; a timer of this thread ends the wait at the deadline, so that a hung
+    // program holding the lock cannot stall the save for ever.
     SaveLock(const std::filesystem::path &target, std::chrono::milliseconds wait);
     ~SaveLock();
     SaveLock(const SaveLock &) = delete;

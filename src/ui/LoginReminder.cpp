@@ -14,6 +14,7 @@
 #include "ui/ErrorGuard.h"
 #include "ui/Program.h"
 #include "ui/QtMessageBoxes.h"
+#include "ui/SessionBus.h"
 #include "ui/WindowSystem.h"
 
 #include <QApplication>
@@ -208,6 +209,9 @@ int RunLoginReminder(int argc, char *argv[]) {
 
     QCoreApplication::setApplicationName(QStringLiteral("dorun"));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(DesktopEntry));
+    // Without a bus that answers, no notification: the box says it.
+    if (SessionBusHangs())
+        LeaveSessionBus();
     {
         QCoreApplication app(argc, argv);
         if (notify(texts, remember, [today] { openProgram(today); }))

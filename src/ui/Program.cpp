@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QTranslator>
 
 #include <mutex>
@@ -32,6 +33,15 @@ static void registerPictures() { Q_INIT_RESOURCE(dorun); }
 namespace dorun::ui {
 
 namespace {
+
+// WriteSettings under the busy cursor: the save may wait seconds for another program's save,
+// and for a slow disk.
+bool writeWithBusyCursor(const std::filesystem::path &file, const SettingsValues &values,
+                         FileStamp &expected) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    return WriteSettings(file, values, &expected);
+}
 
 // How often a reload waiting for a box to close looks again.
 constexpr std::chrono::milliseconds ReloadAfterBoxMs{500};
@@ -131,8 +141,29 @@ void Program::FillSettings() {
 // outside: a field changed only there is saved as it is there. Where a field was changed on both
 // sides, or the file has changed since in a way that cannot be read, asks first ("Nein" writes
 // nothing and leaves the window open as it is); then writes all keys at once, with the
-// calculator's place.
+// calculator's place. The write compares the file with the merged state under its lock: a change
+// that came in between is merged in the same way, and asked about where it must be.
 void Program::SaveSettings(const SettingsValues &values) {
+    SettingsValues entries = values;
+    for (;;) {
+        const std::optional<SettingsValues> merged = mergedWithOutside(entries);
+        if (!merged)
+            return;
+        // The window now holds these: a later round merges from them.
+        entries = *merged;
+        SettingsValues withCalculator = entries;
+        withCalculator.calculatorLeft = Form2->x();
+        withCalculator.calculatorTop = Form2->y();
+        FileStamp expected = settingsWindowSource_;
+        if (writeWithBusyCursor(settingsFile_, withCalculator, expected))
+            break;
+    }
+    afterSave();
+}
+
+// The settings window's entries merged with the file as it is now; nothing when the user said
+// "Nein".
+std::optional<SettingsValues> Program::mergedWithOutside(const SettingsValues &values) {
     SettingsValues outside = Form3->outsideValues();
     std::optional<FileStamp> newOutside;
     if (ChangedSince(settingsWindowSource_, settingsFile_)) {
@@ -140,9 +171,12 @@ void Program::SaveSettings(const SettingsValues &values) {
         if (const std::optional<THaushalt> read = ReadHaushaltAgain(settingsFile_, Haushalt)) {
             outside = FilledSettings(*read);
             newOutside = stamp;
-        } else if (!CurrentMessageBoxes().ask(
+        } else if (CurrentMessageBoxes().ask(
                        "Bestätigen", "DORUN.INI wurde inzwischen geändert. Trotzdem speichern?")) {
-            return;
+            // The user's "Ja" covers this state of the file.
+            settingsWindowSource_ = stamp;
+        } else {
+            return std::nullopt;
         }
     }
     const MergedSettings merged = MergeSettings(Form3->mergeBase(), values, outside);
@@ -153,12 +187,8 @@ void Program::SaveSettings(const SettingsValues &values) {
     }
     if (!merged.conflicts.empty() &&
         !CurrentMessageBoxes().ask("Bestätigen", ConflictQuestion(merged.conflicts)))
-        return;
-    SettingsValues withCalculator = merged.entries;
-    withCalculator.calculatorLeft = Form2->x();
-    withCalculator.calculatorTop = Form2->y();
-    WriteSettings(settingsFile_, withCalculator);
-    afterSave();
+        return std::nullopt;
+    return merged.entries;
 }
 
 // The settings window's "Abbruch", and the end of a save: re-centres the calculator and closes

@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <filesystem>
+#include <optional>
 
 class QApplication;
 class QCoreApplication;
@@ -82,6 +83,7 @@ class Program : public QObject {
     void ShowSettings();
     void FillSettings();
     void SaveSettings(const SettingsValues &values);
+    std::optional<SettingsValues> mergedWithOutside(const SettingsValues &values);
     void LeaveSettings();
     void CloseInfo();
     void BackFromInfo();

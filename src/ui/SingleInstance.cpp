@@ -4,6 +4,9 @@
 #include "ui/SingleInstance.h"
 
 #include "ui/ErrorGuard.h"
+#include "ui/Program.h"
+#include "ui/QtMessageBoxes.h"
+#include "ui/SessionBus.h"
 
 #include <QApplication>
 #include <QDBusAbstractAdaptor>
@@ -14,6 +17,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace dorun::ui {
 
 namespace {
@@ -21,10 +26,10 @@ namespace {
 const QString BusName = QStringLiteral("org.example.dorun");
 const QString ObjectPath = QStringLiteral("/org/example/dorun");
 const QString ApplicationInterface = QStringLiteral("org.freedesktop.Application");
-// A running program answers within milliseconds. One still busy starting gets the call all the
-// same and comes forward when it can; this start waits no longer for it than this, in case the
-// answer would be that it runs on another display.
-constexpr int AnswerWaitMs = 500;
+// A running program answers within milliseconds; one still starting answers once its windows
+// are made. One that has not answered in this time is taken to hang.
+constexpr int AnswerWaitMs = 5000;
+const char *const NoAnswerText = "Dorun läuft bereits, antwortet aber nicht.";
 // A holder that ends just as this start asks it leaves the name free to take again.
 constexpr int Attempts = 3;
 
@@ -45,10 +50,9 @@ QString currentDisplay() {
     return dot < 0 ? display : display.left(dot);
 }
 
-// The call reached the holder: it answered, or it is busy and will come forward when it can.
-bool reachedHolder(const QDBusMessage &answer) {
-    return answer.type() == QDBusMessage::ReplyMessage ||
-           answer.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply") ||
+// The holder took the call but gave no answer in time.
+bool noAnswer(const QDBusMessage &answer) {
+    return answer.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply") ||
            answer.errorName() == QStringLiteral("org.freedesktop.DBus.Error.Timeout");
 }
 
@@ -110,20 +114,28 @@ void SingleInstance::followActiveWindow() {
     connectGuarded(qApp, &QApplication::focusChanged, this, &SingleInstance::rememberActiveWindow);
 }
 
-bool SingleInstance::claim() {
+SingleInstance::Claim SingleInstance::claim() {
+    if (SessionBusHangs()) {
+        LeaveSessionBus();
+        return Claim::Run;
+    }
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
-        return true;
+        return Claim::Run;
     // The object is there before the name, so that whoever finds the name finds the object.
     new ApplicationAdaptor(this, currentDisplay());
     if (!bus.registerObject(ObjectPath, this))
-        return true;
+        return Claim::Run;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
+        QDBusConnectionInterface *busInterface = bus.interface();
+        const int defaultTimeout = busInterface->timeout();
+        busInterface->setTimeout(int(SessionBusWait.count()));
         const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> taken =
-            bus.interface()->registerService(BusName, QDBusConnectionInterface::DontQueueService,
-                                             QDBusConnectionInterface::DontAllowReplacement);
+            busInterface->registerService(BusName, QDBusConnectionInterface::DontQueueService,
+                                          QDBusConnectionInterface::DontAllowReplacement);
+        busInterface->setTimeout(defaultTimeout);
         if (!taken.isValid() || taken.value() == QDBusConnectionInterface::ServiceRegistered)
-            return true;
+            return Claim::Run;
         QDBusMessage activate = QDBusMessage::createMethodCall(
             BusName, ObjectPath, ApplicationInterface, QStringLiteral("Activate"));
         // The launch's startup id is not handed on: Qt gives the holder no way to use it.
@@ -132,12 +144,22 @@ bool SingleInstance::claim() {
         activate.setAutoStartService(false);
         const QDBusMessage answer = bus.call(activate, QDBus::Block, AnswerWaitMs);
         if (answer.errorName() == OtherDisplayError)
-            return true;
-        if (reachedHolder(answer))
-            return false;
+            return Claim::Run;
+        if (answer.type() == QDBusMessage::ReplyMessage)
+            return Claim::HandedOver;
+        if (noAnswer(answer))
+            return Claim::NoAnswer;
     }
     // A holder that answers with an error is not this program: this start runs on its own.
-    return true;
+    return Claim::Run;
+}
+
+int SingleInstance::reportNoAnswer(int argc, char *argv[]) {
+    std::fprintf(stderr, "dorun: %s\n", NoAnswerText);
+    QApplication app(argc, argv);
+    app.setWindowIcon(ProgramIcon());
+    QtMessageBoxes().show(MessageKind::Error, ProgramTitle, NoAnswerText);
+    return 1;
 }
 
 void SingleInstance::rememberActiveWindow() {

@@ -116,6 +116,22 @@ class TestFileStamp : public QObject {
         writeFile(file, "Name1=Annabell\n");
         QVERIFY(ChangedSince(stamp, link));
     }
+
+    // Root stamps a file in a user's folder as that user: through a link the user planted at a
+    // file only root may reach, it finds nothing, as the user would.
+    void rootStampsAsTheUser() {
+        if (geteuid() != 0)
+            QSKIP("needs root to stamp a file in another user's folder");
+        QTemporaryDir folder;
+        const fs::path base = folder.path().toStdString();
+        const OpenToOthers passable(base);
+        const fs::path link = "home/.config/dorun/DORUN.INI";
+        const fs::path rootsFile = plantUsersLinkToRoot(base, link, "geheim.ini");
+        writeFile(rootsFile, "Name1=TopSecret\n");
+        fs::permissions(rootsFile, fs::perms(0600));
+        QVERIFY(!TakeFileStamp(base / link).exists);
+        QVERIFY(TakeFileStamp(rootsFile).exists);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFileStamp)

@@ -6,7 +6,9 @@
 // that saves keep the file private and whole when others watch or save at the same time,
 // also on a file system without O_TMPFILE, and that they flush what a power loss would take.
 #include "household/Errors.h"
+#include "household/HouseholdDays.h"
 #include "household/ProfileFile.h"
+#include "household/SettingsStorage.h"
 
 #include "FileFixtures.h"
 #include "SaveCalls.h"
@@ -21,9 +23,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -247,17 +252,6 @@ class SupplementaryGroups {
   private:
     std::vector<gid_t> saved_;
 };
-
-// Makes the folders of the path below `from`, each belonging to NobodyId and open to it alone.
-void makeFoldersOfNobody(const fs::path &from, const fs::path &below) {
-    fs::path folder = from;
-    for (const fs::path &part : below) {
-        folder /= part;
-        fs::create_directory(folder);
-        QVERIFY(chown(folder.c_str(), NobodyId, NobodyId) == 0);
-        fs::permissions(folder, fs::perms(0700));
-    }
-}
 
 struct OwnerAndMode {
     uid_t user;
@@ -759,7 +753,8 @@ class TestProfileFile : public QObject {
     }
 
     // Root's save in a user's home without a settings folder yet makes the folders, the file
-    // and its lock file as the user's own, and saves there again.
+    // and its lock file as the user's own, and saves there again, also a save that compares
+    // the file with the state it was read in.
     void rootSavesInAUsersHomeAsTheUser() {
         if (geteuid() != 0)
             QSKIP("needs root to save in another user's folder");
@@ -768,7 +763,9 @@ class TestProfileFile : public QObject {
         const fs::path config = folder() / "home/.config";
         const fs::path path = config / "dorun/DORUN.INI";
         ProfileFile(path).WriteString("Namen", "Name1", "Anna");
-        ProfileFile(path).WriteString("Namen", "Name2", "Bernd");
+        FileStamp read = TakeFileStamp(path);
+        QVERIFY(ProfileFile(path).Update(
+            [](ProfileText &text) { text.WriteString("Namen", "Name2", "Bernd"); }, &read));
         fs::permissions(folder(), fs::perms(0700));
         QCOMPARE(qbytes(readFile(path)), QByteArray("[Namen]\nName1=Anna\nName2=Bernd\n"));
         const gid_t nogroup = NobodyId;
@@ -777,6 +774,27 @@ class TestProfileFile : public QObject {
         QCOMPARE(ownerAndMode(path), (OwnerAndMode{NobodyId, nogroup, 0600}));
         QCOMPARE(ownerAndMode(config / "dorun/DORUN.INI.lock"),
                  (OwnerAndMode{NobodyId, nogroup, 0600}));
+    }
+
+    // Root reading with a user's settings path (sudo with the user's HOME) reads as that user:
+    // through a link the user planted at a file only root may read, it reads nothing, as the
+    // user would. Root's own path to the same file reads it.
+    void rootReadsThroughAUsersLinkAsTheUser() {
+        if (geteuid() != 0)
+            QSKIP("needs root to read in another user's folder");
+        const OpenToOthers passable(folder());
+        const fs::path link = folder() / "home/.config/dorun/DORUN.INI";
+        const fs::path rootsFile =
+            plantUsersLinkToRoot(folder(), link.lexically_relative(folder()), "geheim.ini");
+        writeFile(rootsFile, "[Namen]\nName1=TopSecret\n");
+        fs::permissions(rootsFile, fs::perms(0600));
+        QCOMPARE(qbytes(ProfileFile(link).ReadString("Namen", "Name1", Fallback)),
+                 QByteArray(Fallback));
+        // The household's days, read for the terminal, the calendar and the login reminder.
+        QCOMPARE(ReadHouseholdFile(link).status, ReadStatus::Failed);
+        QCOMPARE(ReadHouseholdFile(rootsFile).status, ReadStatus::Ok);
+        QCOMPARE(qbytes(ProfileFile(rootsFile).ReadString("Namen", "Name1", Fallback)),
+                 QByteArray("TopSecret"));
     }
 
     // A save keeps the file's ACL and gives it to the new file before its first byte: the
@@ -1190,14 +1208,13 @@ class TestProfileFile : public QObject {
         QCOMPARE(qbytes(readFile(file)), qbytes(saved));
     }
 
-    // A save waits for another program's save; one that takes too long makes it fail rather
-    // than mix the two.
+    // A save waits for another program's save, also for one that flushes to a slow disk for
+    // seconds.
     void saveWaitsForTheLock_data() {
         QTest::addColumn<int>("heldMs");
         QTest::addColumn<bool>("saved");
         QTest::newRow("released soon") << 300 << true;
-        // Held until the save has given up: as long as the save waits, and not a moment more.
-        QTest::newRow("held too long") << -1 << false;
+        QTest::newRow("released after seconds") << 3000 << true;
     }
     void saveWaitsForTheLock() {
         QFETCH(int, heldMs);
@@ -1232,6 +1249,113 @@ class TestProfileFile : public QObject {
         close(locked[1]);
         QCOMPARE(error, saved ? QByteArray("<kein Fehler>") : QByteArray(WriteRefused));
         QCOMPARE(qbytes(readFile(ini())), saved ? QByteArray("[Namen]\nName1=B\n") : qbytes(old));
+    }
+
+    // A program that holds the lock and never lets it go (hung, or not a save at all) stalls a
+    // save only for the save's wait, however short the wait; once it lets go, the lock is had.
+    void lockWaitEnds() {
+        writeFile(ini(), "");
+        const int holder =
+            open((folder() / "DORUN.INI.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(holder >= 0);
+        QCOMPARE(flock(holder, LOCK_EX), 0);
+        for (const int waitMs : {0, 1, 2, 5, 9, 10, 11, 20, 200})
+            QVERIFY2(!SaveLock(ini(), std::chrono::milliseconds(waitMs)).Held(),
+                     qPrintable(QString::number(waitMs)));
+        close(holder);
+        QVERIFY(SaveLock(ini(), std::chrono::milliseconds(0)).Held());
+    }
+
+    // Saves take turns: one that has just let the lock go and comes again at once waits behind
+    // the one that waited for it, instead of taking the lock again before that one is woken.
+    void aSaveThatWaitedGoesFirst() {
+        writeFile(ini(), "");
+        std::mutex guard;
+        std::string order; // who had the lock, in turn
+        const auto had = [&](char who) {
+            const std::lock_guard<std::mutex> lock(guard);
+            order += who;
+        };
+        auto first = std::make_unique<SaveLock>(ini(), std::chrono::seconds(1));
+        QVERIFY(first->Held());
+        std::thread waiting([&] {
+            const SaveLock lock(ini(), std::chrono::seconds(10));
+            if (lock.Held())
+                had('W');
+        });
+        for (int i = 0; i < 5000 && !flockWaitedFor(folder() / "DORUN.INI.lock"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        first.reset();
+        {
+            const SaveLock again(ini(), std::chrono::seconds(10));
+            if (again.Held())
+                had('A');
+        }
+        waiting.join();
+        QCOMPARE(QString::fromStdString(order), QStringLiteral("WA"));
+    }
+
+    // A save that expects the file in the state its values were read from compares it under the
+    // lock: another program's save that took the lock first, while this one waited for it, is
+    // not overwritten, and the state it left comes back. A save that expects that state goes
+    // through; one that finds the file changed once more does not.
+    void saveExpectingAStateComparesUnderTheLock() {
+        writeFile(ini(), "[Namen]\nName1=Anna\n");
+        FileStamp expected = TakeFileStamp(ini());
+        const auto addCarla = [](ProfileText &text) {
+            text.WriteString("Namen", "Name2", "Carla");
+        };
+        bool written = true;
+        {
+            LockHolder other(folder() / "DORUN.INI.lock",
+                             [&] { writeFile(ini(), "[Namen]\nName1=Berta\n"); });
+            written = ProfileFile(ini()).Update(addCarla, &expected);
+            QVERIFY(other.sawWaiter());
+        }
+        QVERIFY(!written);
+        QCOMPARE(qbytes(readFile(ini())), QByteArray("[Namen]\nName1=Berta\n"));
+        QVERIFY(!ChangedSince(expected, ini()));
+
+        QVERIFY(ProfileFile(ini()).Update(addCarla, &expected));
+        QCOMPARE(qbytes(readFile(ini())), QByteArray("[Namen]\nName1=Berta\nName2=Carla\n"));
+
+        writeFile(ini(), "[Namen]\nName1=Dora\n");
+        QVERIFY(!ProfileFile(ini()).Update(addCarla, &expected));
+        QCOMPARE(qbytes(readFile(ini())), QByteArray("[Namen]\nName1=Dora\n"));
+    }
+
+    // A save whose result would be larger than what a read takes in is refused before anything
+    // is written, so that what was saved is always read back; one that ends at the limit is
+    // saved and read back whole.
+    void saveBeyondTheReadLimitRefused_data() {
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<int>("beyondLimit"); // bytes the saved file would have beyond it
+        QTest::newRow("ends at the limit") << 4 << 0;
+        QTest::newRow("one byte beyond") << 4 << 1;
+        QTest::newRow("a long name, far beyond") << 1000 << 900;
+    }
+    void saveBeyondTheReadLimitRefused() {
+        QFETCH(int, nameLength);
+        QFETCH(int, beyondLimit);
+        const std::string name(std::size_t(nameLength), 'A');
+        const std::string added = "[Namen]\nName1=" + name + "\n";
+        const std::size_t size = ProfileFile::MaxBytes + std::size_t(beyondLimit) - added.size();
+        // Comment lines of 100 bytes, and a longer last one to make up the size.
+        std::string comments = repeated("; " + repeated("x", 97) + "\n", int(size / 100) - 1);
+        comments += "; " + std::string(size - comments.size() - 3, 'y') + "\n";
+        QCOMPARE(comments.size(), size);
+        writeFile(ini(), comments);
+        const QByteArray error =
+            errorOf<EWriteError>([&] { ProfileFile(ini()).WriteString("Namen", "Name1", name); });
+        if (beyondLimit > 0) {
+            QCOMPARE(error, QByteArray(WriteRefused));
+            QVERIFY(readFile(ini()) == comments);
+            QCOMPARE(folderListing(folder()), std::set<std::string>{"DORUN.INI"});
+            return;
+        }
+        QCOMPARE(error, QByteArray("<kein Fehler>"));
+        QCOMPARE(fs::file_size(ini()), std::uintmax_t(ProfileFile::MaxBytes));
+        QCOMPARE(ProfileFile(ini()).ReadString("Namen", "Name1", Fallback), name);
     }
 
     // Two programs saving different keys at the same time lose none of them.

@@ -169,6 +169,57 @@ class TestReminder : public QObject {
             QCOMPARE(ReadReminderDay(file), std::optional<TDateTime>());
         }
     }
+
+    // Root reminding a user at login (run as root with the user's HOME) keeps the day as that
+    // user: the folders it makes and the file belong to the user, who can still make folders of
+    // their own beside them.
+    void rootKeepsTheDayAsTheUser() {
+        if (geteuid() != 0)
+            QSKIP("needs root to write in another user's folder");
+        QTemporaryDir dir;
+        const std::filesystem::path base = dir.path().toStdString();
+        const OpenToOthers passable(base);
+        makeFoldersOfNobody(base, "home");
+        const std::filesystem::path file = base / "home/.local/state/dorun/letzte-erinnerung";
+        QVERIFY(WriteReminderDay(file, EncodeDate(2024, 3, 5)));
+        QCOMPARE(ReadReminderDay(file), std::optional<TDateTime>(EncodeDate(2024, 3, 5)));
+        for (const auto &[path, mode] : {std::pair{file, 0600},
+                                         {file.parent_path(), 0700},
+                                         {base / "home/.local/state", 0700},
+                                         {base / "home/.local", 0700}}) {
+            struct stat status {};
+            QCOMPARE(::stat(path.c_str(), &status), 0);
+            QCOMPARE(status.st_uid, NobodyId);
+            QCOMPARE(status.st_gid, gid_t(NobodyId));
+            QCOMPARE(status.st_mode & 07777, mode_t(mode));
+        }
+        QCOMPARE(asNobody([&] {
+                     return ::mkdir((base / "home/.local/share").c_str(), 0700) == 0 ? 0 : 1;
+                 }),
+                 0);
+    }
+
+    // Through a link the user planted at a folder of root's, root neither reads the day kept
+    // there nor writes one.
+    void rootFollowsNoUsersLinkToRoot() {
+        if (geteuid() != 0)
+            QSKIP("needs root to write in another user's folder");
+        QTemporaryDir dir;
+        const std::filesystem::path base = dir.path().toStdString();
+        const OpenToOthers passable(base);
+        const std::filesystem::path rootsFolder =
+            plantUsersLinkToRoot(base, "home/.local/state/dorun", "state");
+        std::filesystem::create_directory(rootsFolder);
+        std::filesystem::permissions(rootsFolder, std::filesystem::perms(0700));
+        writeFile(rootsFolder / "letzte-erinnerung", "05.03.2024\n");
+        const std::filesystem::path file = base / "home/.local/state/dorun/letzte-erinnerung";
+        QCOMPARE(ReadReminderDay(file), std::optional<TDateTime>());
+        QVERIFY(!WriteReminderDay(file, EncodeDate(2024, 3, 6)));
+        QCOMPARE(readFile(rootsFolder / "letzte-erinnerung"), std::string("05.03.2024\n"));
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(rootsFolder),
+                               std::filesystem::directory_iterator()),
+                 1);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestReminder)

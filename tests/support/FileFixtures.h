@@ -5,15 +5,25 @@
 
 #include "TestTexts.h"
 
+#include <QTest>
+
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,5 +90,99 @@ template <class Call> int asNobody(Call call) {
         return -1;
     return WEXITSTATUS(status);
 }
+
+// Makes the folders of the path below `from`, each belonging to NobodyId and open to it alone.
+inline void makeFoldersOfNobody(const std::filesystem::path &from,
+                                const std::filesystem::path &below) {
+    std::filesystem::path folder = from;
+    for (const std::filesystem::path &part : below) {
+        folder /= part;
+        std::filesystem::create_directory(folder);
+        QVERIFY(chown(folder.c_str(), NobodyId, NobodyId) == 0);
+        std::filesystem::permissions(folder, std::filesystem::perms(0700));
+    }
+}
+
+// A folder that another user may pass through while the object lives (mode 0755), then its
+// user's alone again (0700).
+class OpenToOthers {
+  public:
+    explicit OpenToOthers(std::filesystem::path folder) : folder_(std::move(folder)) {
+        std::filesystem::permissions(folder_, std::filesystem::perms(0755));
+    }
+    ~OpenToOthers() { std::filesystem::permissions(folder_, std::filesystem::perms(0700)); }
+    OpenToOthers(const OpenToOthers &) = delete;
+    OpenToOthers &operator=(const OpenToOthers &) = delete;
+
+  private:
+    std::filesystem::path folder_;
+};
+
+// What a user may plant in the home folder to reach root's files through a program root runs
+// for the user: below `base`, the folders of `link` belonging to NobodyId, and at `link` a link
+// of that user to `target`, a path in "root", a folder of root's that only root may enter.
+// Returns the full path of the target, which the caller makes (a file or a folder).
+inline std::filesystem::path plantUsersLinkToRoot(const std::filesystem::path &base,
+                                                  const std::filesystem::path &link,
+                                                  const std::filesystem::path &target) {
+    makeFoldersOfNobody(base, link.parent_path());
+    const std::filesystem::path rootsFolder = base / "root";
+    std::filesystem::create_directories(rootsFolder);
+    std::filesystem::permissions(rootsFolder, std::filesystem::perms(0700));
+    const std::filesystem::path full = rootsFolder / target;
+    std::filesystem::create_symlink(full, base / link);
+    if (lchown((base / link).c_str(), NobodyId, NobodyId) != 0)
+        QTest::qFail("cannot give the link to the user", __FILE__, __LINE__);
+    return full;
+}
+
+// Whether a process waits for the flock of the file, as the kernel lists the locks that are
+// held and waited for (a waiter's line has "->").
+inline bool flockWaitedFor(const std::filesystem::path &file) {
+    struct stat info {};
+    if (stat(file.c_str(), &info) != 0)
+        return false;
+    const std::string inode = ":" + std::to_string(info.st_ino);
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, mode, access, pid, device;
+        fields >> number >> arrow >> kind >> mode >> access >> pid >> device;
+        if (arrow == "->" && kind == "FLOCK" && device.ends_with(inode))
+            return true;
+    }
+    return false;
+}
+
+// Another program's save holding the lock file's lock, from a thread of the test: the lock is
+// held when the object is made, and let go once a save waits for it (as the kernel shows) and
+// `whileWaited` has run in that thread, or after `patience` when no save comes to wait for it.
+class LockHolder {
+  public:
+    LockHolder(const std::filesystem::path &lockFile, std::function<void()> whileWaited,
+               std::chrono::milliseconds patience = std::chrono::seconds(5))
+        : fd_(open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ < 0 || flock(fd_, LOCK_EX) != 0)
+            QTest::qFail("cannot hold the lock", __FILE__, __LINE__);
+        thread_ = std::thread([this, lockFile, whileWaited, patience] {
+            const auto deadline = std::chrono::steady_clock::now() + patience;
+            while (!(sawWaiter_ = flockWaitedFor(lockFile)) &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            whileWaited();
+            close(fd_);
+        });
+    }
+    ~LockHolder() { thread_.join(); }
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+    // Whether a save came to wait for the lock before it was let go; read after the save.
+    bool sawWaiter() const { return sawWaiter_; }
+
+  private:
+    int fd_;
+    std::atomic<bool> sawWaiter_{false};
+    std::thread thread_;
+};
 
 } // namespace dorun::testing

@@ -637,6 +637,67 @@ class TestEinstell : public QObject {
         QCOMPARE(value("Namen", "Name4"), QStringLiteral("Dora"));
     }
 
+    // Another program's save that comes while "Speichern" waits for the lock, after the window
+    // could have looked at the file, is compared under the lock and merged like any change from
+    // outside: another field is kept without a question; the same field asks, "Nein" keeps that
+    // program's file and the window's entries, "Ja" saves over it. The busy cursor shows while
+    // the save waits, and goes with it.
+    void saveMergesAChangeMadeWhileItWaits_data() {
+        QTest::addColumn<QString>("typedName3"); // "": Name2 is typed instead
+        QTest::addColumn<QString>("question");   // "": none
+        QTest::newRow("another field") << QString() << QString();
+        QTest::newRow("the same field")
+            << "Bernhard"
+            << "Bestätigen: Name von Person 3 wurde inzwischen geändert: „Berta Lang“ (hier "
+               "eingegeben: „Bernhard“)\nTrotzdem speichern?";
+    }
+    void saveMergesAChangeMadeWhileItWaits() {
+        QFETCH(QString, typedName3);
+        QFETCH(QString, question);
+        std::string outside = AnnaAndBernd;
+        outside.replace(outside.find("Bernd"), 5, "Berta Lang");
+        start(AnnaAndBernd);
+        openSettings();
+        if (typedName3.isEmpty())
+            typeInto(program->Form3->Init3Name2, QStringLiteral("Carla"));
+        else
+            typeInto(program->Form3->Init3Name3, typedName3);
+        const QStringList typed = entries();
+
+        boxes.answers = {false};
+        Qt::CursorShape cursorWhileWaiting = Qt::ArrowCursor;
+        {
+            dorun::testing::LockHolder other(file().string() + ".lock", [&] {
+                if (const QCursor *cursor = QGuiApplication::overrideCursor())
+                    cursorWhileWaiting = cursor->shape();
+                dorun::testing::writeFile(file(), outside);
+            });
+            save();
+            QVERIFY(other.sawWaiter());
+        }
+        QCOMPARE(cursorWhileWaiting, Qt::WaitCursor);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        if (typedName3.isEmpty()) {
+            QCOMPARE(questions(), QStringList());
+            QVERIFY(!program->Form3->isVisible());
+            QCOMPARE(value("Namen", "Name2"), QStringLiteral("Carla"));
+            QCOMPARE(value("Namen", "Name3"), QStringLiteral("Berta Lang"));
+            return;
+        }
+        QCOMPARE(questions(), QStringList{question});
+        QCOMPARE(readFile(file()), outside);
+        QVERIFY(program->Form3->isVisible());
+        QCOMPARE(entries(), typed);
+
+        boxes.shown.clear();
+        boxes.answers = {true};
+        save();
+        QCOMPARE(questions(), QStringList{question});
+        QVERIFY(!program->Form3->isVisible());
+        QCOMPARE(value("Namen", "Name3"), typedName3);
+        QCOMPARE(value("Namen", "Name1"), QStringLiteral("Anna"));
+    }
+
     // Enter saves from a field and presses a focused button; on the first opening that is
     // "Abbruch". Escape does nothing.
     void enterAndEscape() {
