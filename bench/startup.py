@@ -141,21 +141,29 @@ def timed_run(desktop, watcher, program, env):
             stop_process(process)
 
 
+def run_alone(argv, env):
+    """(wall time s, peak memory KiB, CPU time s) of one run of a program that ends by itself
+    with 0. It is started with nothing of Python's run between fork and exec (no preexec_fn,
+    so vfork), so that the CPU time wait4() reports is the program's alone: a fork of this
+    interpreter that runs Python code before the exec adds about 8 ms of its own. The peak
+    memory is a ceiling: Linux carries the starting process's high-water mark (this
+    interpreter's) across the exec."""
+    started = time.monotonic()
+    process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise HarnessError(f"{' '.join(argv)} ended with {process.returncode}")
+    return time.monotonic() - started, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
+
+
 def reminder_runs(desktop, watcher, dorun, env, runs):
     """dorun --erinnern with nothing due, run after run: (wall time s, peak memory KiB, CPU
     time s) of each, and the number of windows the X server mapped meanwhile (none, if
     sound)."""
     first = time.monotonic()
-    figures = []
-    for _ in range(runs):
-        started = time.monotonic()
-        process = desktop.spawn([dorun, "--erinnern"], env=env)
-        _, status, usage = os.wait4(process.pid, 0)
-        process.returncode = os.waitstatus_to_exitcode(status)
-        if process.returncode != 0:
-            raise HarnessError(f"dorun --erinnern ended with {process.returncode}")
-        figures.append((time.monotonic() - started, usage.ru_maxrss,
-                        usage.ru_utime + usage.ru_stime))
+    figures = [run_alone([dorun, "--erinnern"], env) for _ in range(runs)]
     return figures, len(watcher.top_level_maps(first))
 
 
@@ -165,18 +173,8 @@ def terminal_runs(desktop, watcher, dorun, env, home, runs):
     (none of either, if sound)."""
     first = time.monotonic()
     before = sorted(home.rglob("*"))
-    figures = {}
-    for task in TERMINAL_TASKS:
-        figures[task] = []
-        for _ in range(runs):
-            started = time.monotonic()
-            process = desktop.spawn([dorun, *task], env=env)
-            _, status, usage = os.wait4(process.pid, 0)
-            process.returncode = os.waitstatus_to_exitcode(status)
-            if process.returncode != 0:
-                raise HarnessError(f"dorun {' '.join(task)} ended with {process.returncode}")
-            figures[task].append((time.monotonic() - started, usage.ru_maxrss,
-                                  usage.ru_utime + usage.ru_stime))
+    figures = {task: [run_alone([dorun, *task], env) for _ in range(runs)]
+               for task in TERMINAL_TASKS}
     made = len(set(home.rglob("*")) - set(before))
     return figures, len(watcher.top_level_maps(first)), made
 
@@ -529,7 +527,10 @@ def report(args, rounds, instructions, idle, benchmarks, profile, reminder=None,
                  "terminal itself, without Qt, and hands the windows and the reminder to "
                  "dorun-fenster in the same process (exec): times and memory are of both, "
                  "callgrind's instructions of dorun-fenster alone (valgrind starts its count "
-                 "anew at the exec; dorun's own part is about that of --version).")
+                 "anew at the exec; dorun's own part is about that of --version). The answers "
+                 "on the terminal and --erinnern are started without a step of Python's before "
+                 "the exec, which would add its CPU time to theirs; their peak memory is a "
+                 "ceiling, the starting interpreter's high-water mark carried across the exec.")
     if profile:
         lines.append("")
         lines.append("| Where the instructions go (callgrind, inclusive; calls) | minimal | "
