@@ -141,21 +141,29 @@ def timed_run(desktop, watcher, program, env):
             stop_process(process)
 
 
+def run_alone(argv, env):
+    """(wall time s, peak memory KiB, CPU time s) of one run of a program that ends by itself
+    with 0. It is started with nothing of Python's run between fork and exec (no preexec_fn,
+    so vfork), so that the CPU time wait4() reports is the program's alone: a fork of this
+    interpreter that runs Python code before the exec adds about 8 ms of its own. The peak
+    memory is a ceiling: Linux carries the starting process's high-water mark (this
+    interpreter's) across the exec."""
+    started = time.monotonic()
+    process = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise HarnessError(f"{' '.join(argv)} ended with {process.returncode}")
+    return time.monotonic() - started, usage.ru_maxrss, usage.ru_utime + usage.ru_stime
+
+
 def reminder_runs(desktop, watcher, dorun, env, runs):
     """dorun --erinnern with nothing due, run after run: (wall time s, peak memory KiB, CPU
     time s) of each, and the number of windows the X server mapped meanwhile (none, if
     sound)."""
     first = time.monotonic()
-    figures = []
-    for _ in range(runs):
-        started = time.monotonic()
-        process = desktop.spawn([dorun, "--erinnern"], env=env)
-        _, status, usage = os.wait4(process.pid, 0)
-        process.returncode = os.waitstatus_to_exitcode(status)
-        if process.returncode != 0:
-            raise HarnessError(f"dorun --erinnern ended with {process.returncode}")
-        figures.append((time.monotonic() - started, usage.ru_maxrss,
-                        usage.ru_utime + usage.ru_stime))
+    figures = [run_alone([dorun, "--erinnern"], env) for _ in range(runs)]
     return figures, len(watcher.top_level_maps(first))
 
 
@@ -165,18 +173,8 @@ def terminal_runs(desktop, watcher, dorun, env, home, runs):
     (none of either, if sound)."""
     first = time.monotonic()
     before = sorted(home.rglob("*"))
-    figures = {}
-    for task in TERMINAL_TASKS:
-        figures[task] = []
-        for _ in range(runs):
-            started = time.monotonic()
-            process = desktop.spawn([dorun, *task], env=env)
-            _, status, usage = os.wait4(process.pid, 0)
-            process.returncode = os.waitstatus_to_exitcode(status)
-            if process.returncode != 0:
-                raise HarnessError(f"dorun {' '.join(task)} ended with {process.returncode}")
-            figures[task].append((time.monotonic() - started, usage.ru_maxrss,
-                                  usage.ru_utime + usage.ru_stime))
+    figures = {task: [run_alone([dorun, *task], env) for _ in range(runs)]
+               for task in TERMINAL_TASKS}
     made = len(set(home.rglob("*")) - set(before))
     return figures, len(watcher.top_level_maps(first)), made
 
@@ -198,8 +196,8 @@ def callgrind_total(out):
 def callgrind_reminder(desktop, dorun, env, out, task=("--erinnern",)):
     """Instructions of one dorun --erinnern with nothing due (or of another task that ends by
     itself)."""
-    process = desktop.spawn(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                             dorun, *task], env=env)
+    process = desktop.spawn(["valgrind", "--tool=callgrind", "--trace-children=yes",
+                             f"--callgrind-out-file={out}", dorun, *task], env=env)
     try:
         process.wait(timeout=300)
     finally:
@@ -208,10 +206,11 @@ def callgrind_reminder(desktop, dorun, env, out, task=("--erinnern",)):
 
 
 def callgrind_run(desktop, argv, env, out):
-    process = desktop.spawn(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}",
-                             *argv], env=env)
+    process = desktop.spawn(["valgrind", "--tool=callgrind", "--trace-children=yes",
+                             f"--callgrind-out-file={out}", *argv], env=env)
     try:
-        # Under valgrind the program is the valgrind process itself (no exec of a child).
+        # Under valgrind the program is the valgrind process itself; dorun's hand-over to the
+        # program with the windows replaces it (exec, the same process), which valgrind follows.
         wid = wait_for_window(desktop, process, 300)
         end_by_escape(desktop, wid)
         process.wait(timeout=300)
@@ -524,7 +523,14 @@ def report(args, rounds, instructions, idle, benchmarks, profile, reminder=None,
                  "times, not instruction counts. Idle: the programs side by side (the four "
                  "windows in Qt alone with the design's timers), CPU of all threads from "
                  "/proc/PID/task/*/schedstat once they had settled (/proc/PID/stat ticks of 10 "
-                 "ms in brackets); the X server's work is not counted.")
+                 "ms in brackets); the X server's work is not counted. dorun answers on the "
+                 "terminal itself, without Qt, and hands the windows and the reminder to "
+                 "dorun-fenster in the same process (exec): times and memory are of both, "
+                 "callgrind's instructions of dorun-fenster alone (valgrind starts its count "
+                 "anew at the exec; dorun's own part is about that of --version). The answers "
+                 "on the terminal and --erinnern are started without a step of Python's before "
+                 "the exec, which would add its CPU time to theirs; their peak memory is a "
+                 "ceiling, the starting interpreter's high-water mark carried across the exec.")
     if profile:
         lines.append("")
         lines.append("| Where the instructions go (callgrind, inclusive; calls) | minimal | "

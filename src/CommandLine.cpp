@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 namespace dorun {
@@ -133,36 +134,38 @@ void write(std::FILE *stream, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stream);
 }
 
+CommandLineAnswer end(int exitCode) { return {NextStep::End, exitCode}; }
+
 // An answer that did not reach the terminal (a full disk, a closed pipe) is no success.
-int answer(std::string_view text) {
+CommandLineAnswer answer(std::string_view text) {
     write(stdout, text);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return end(std::fflush(stdout) == 0 ? 0 : 1);
 }
 
-int refuse(std::string_view what, std::string_view argument) {
+CommandLineAnswer refuse(std::string_view what, std::string_view argument) {
     write(stderr, "dorun: ");
     write(stderr, what);
     write(stderr, " „");
     write(stderr, argument);
     write(stderr, "“\nMehr mit „dorun --help“.\n");
-    return exitUsage;
+    return end(exitUsage);
 }
 
-int runTask(const Task &task, int argc, char *argv[]) {
+CommandLineAnswer runTask(const Task &task) {
     if (task.name == "--heute")
-        return PrintTodaysCounts();
+        return end(PrintTodaysCounts());
     if (task.name == "--am")
-        return PrintCountsOn(task.value);
+        return end(PrintCountsOn(task.value));
     if (task.name == "--wann")
-        return PrintDatesOfCount(task.value);
+        return end(PrintDatesOfCount(task.value));
     if (task.name == "--kalender")
-        return WriteCalendarTo(task.value);
-    return ui::RunLoginReminder(argc, argv);
+        return end(WriteCalendarTo(task.value));
+    return {NextStep::LoginReminder, 0};
 }
 
 } // namespace
 
-std::optional<int> AnswerCommandLine(int argc, char *argv[]) {
+CommandLineAnswer AnswerCommandLine(int argc, char *argv[]) {
     std::optional<Task> task;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -207,8 +210,8 @@ std::optional<int> AnswerCommandLine(int argc, char *argv[]) {
         return refuse("unerwartetes Argument", argument);
     }
     if (task)
-        return runTask(*task, argc, argv);
-    return std::nullopt;
+        return runTask(*task);
+    return {NextStep::Windows, 0};
 }
 
 bool WithoutStartupReminder(int argc, char *argv[]) {

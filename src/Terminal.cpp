@@ -11,7 +11,7 @@
 #include "household/Numbers.h"
 #include "household/Settings.h"
 #include "household/SettingsFileName.h"
-#include "ui/SettingsLocation.h"
+#include "household/UserFolders.h"
 
 #include <clocale>
 #include <cstdio>
@@ -42,10 +42,21 @@ int answer(const std::string &text) {
     return std::fflush(stdout) == 0 ? 0 : exitFailure;
 }
 
+// The value of an option as its reader (StrToDate, StrToInt) takes it; nothing, after saying
+// why, when the reader refuses it.
+template <typename Reader> auto readValue(Reader read) -> std::optional<decltype(read())> {
+    try {
+        return read();
+    } catch (const EConvertError &error) {
+        complain(error.what());
+        return std::nullopt;
+    }
+}
+
 // The household of the user's settings file; nothing, after saying why, when there is none to
 // read. A date that is no date is told and costs only the lines that hang on it.
 std::optional<HouseholdDates> readHousehold(HouseholdFile &file) {
-    const std::filesystem::path settingsFile = ui::UserSettingsFile();
+    const std::filesystem::path settingsFile = UserSettingsFile();
     file = ReadHouseholdFile(settingsFile);
     if (file.status == ReadStatus::Missing) {
         complain(MissingWeddingDateText);
@@ -98,41 +109,36 @@ int PrintTodaysCounts() {
 }
 
 int PrintCountsOn(std::string_view dateText) {
-    TDateTime day = 0;
-    try {
+    const std::optional<TDateTime> day = readValue([dateText] {
         ShortDateFormat = "dd.mm.yy";
-        day = StrToDate(dateText);
-    } catch (const EConvertError &error) {
-        complain(error.what());
+        return StrToDate(dateText);
+    });
+    if (!day)
         return exitUsage;
-    }
     const std::optional<HouseholdDates> dates = readHousehold();
     if (!dates)
         return exitFailure;
-    std::string text = DateCaption(day) + "\n";
+    std::string text = DateCaption(*day) + "\n";
     for (const Counted &who : inWindowOrder(*dates))
-        text += countLine(who, "dann", DaysOnDateText(day, who.since));
+        text += countLine(who, "dann", DaysOnDateText(*day, who.since));
     return answer(text);
 }
 
 int PrintDatesOfCount(std::string_view countText) {
-    std::int32_t count = 0;
-    try {
-        count = StrToInt(countText);
-    } catch (const EConvertError &error) {
-        complain(error.what());
+    const std::optional<std::int32_t> count =
+        readValue([countText] { return StrToInt(countText); });
+    if (!count)
         return exitUsage;
-    }
     const std::optional<HouseholdDates> dates = readHousehold();
     if (!dates)
         return exitFailure;
     const TDateTime today = Date();
-    const std::string days = GroupedDigits(count);
+    const std::string days = GroupedDigits(*count);
     std::string text;
     int result = 0;
     for (const Counted &who : inWindowOrder(*dates)) {
         // As the calculator counts back: the own date plus the count.
-        const TDateTime day = who.since + count;
+        const TDateTime day = who.since + *count;
         if (!IsInDateRange(day)) {
             complain((who.IsCouple() ? std::string("Ehe") : who.name) + ": " + DateEncodingError);
             result = exitFailure;

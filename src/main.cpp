@@ -1,8 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Dorun-Projekt
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Dorun: how many days old each of the household is, and how long the couple is married.
+// Dorun's windows: how many days old each of the household is, and how long the couple is
+// married. The dorun that users start answers on the terminal itself and hands the rest to this
+// program; started directly, it takes the same command line.
 #include "CommandLine.h"
+#include "ui/LoginReminder.h"
 #include "ui/Program.h"
 #include "ui/SingleInstance.h"
 #include "ui/WindowSystem.h"
@@ -13,8 +16,11 @@
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
-    if (const auto exitCode = dorun::AnswerCommandLine(argc, argv))
-        return *exitCode;
+    const dorun::CommandLineAnswer answer = dorun::AnswerCommandLine(argc, argv);
+    if (answer.next == dorun::NextStep::End)
+        return answer.exitCode;
+    if (answer.next == dorun::NextStep::LoginReminder)
+        return dorun::ui::RunLoginReminder(argc, argv);
     const bool startupReminder = !dorun::WithoutStartupReminder(argc, argv);
     // One identity whatever the binary is called: the X11 window class, the desktop's launcher
     // entry and the Wayland app id follow it.

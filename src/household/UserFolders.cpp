@@ -3,6 +3,8 @@
 
 #include "household/UserFolders.h"
 
+#include "household/SettingsFileName.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -30,6 +32,13 @@ fs::path XdgFolder(const char *variable, const fs::path &underHome) {
         return folder;
     const fs::path home = HomeFolder();
     return home.empty() ? fs::path() : home / underHome;
+}
+
+fs::path UserSettingsFile() {
+    fs::path config = XdgFolder("XDG_CONFIG_HOME", ".config");
+    if (config.empty())
+        config = "/.config";
+    return config / "dorun" / SettingsFileName;
 }
 
 } // namespace dorun

@@ -16,4 +16,8 @@ std::filesystem::path HomeFolder();
 // home folder is known.
 std::filesystem::path XdgFolder(const char *variable, const std::filesystem::path &underHome);
 
+// The user's settings file: DORUN.INI in the folder dorun of $XDG_CONFIG_HOME, by default
+// ~/.config/dorun/DORUN.INI; below the root folder when no home folder is known at all.
+std::filesystem::path UserSettingsFile();
+
 } // namespace dorun

@@ -10,11 +10,11 @@
 #include "household/ReminderDay.h"
 #include "household/SettingsFileName.h"
 #include "household/SettingsStorage.h"
+#include "household/UserFolders.h"
 #include "ui/ErrorGuard.h"
 #include "ui/Program.h"
 #include "ui/QtMessageBoxes.h"
 #include "ui/SessionBus.h"
-#include "ui/SettingsLocation.h"
 #include "ui/WindowSystem.h"
 
 #include <QApplication>

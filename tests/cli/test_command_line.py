@@ -3,7 +3,7 @@
 
 """The program's command line, answered on the terminal without any display.
 
-    /usr/bin/python3 test_command_line.py path/to/dorun VERSION
+    /usr/bin/python3 test_command_line.py path/to/dorun path/to/dorun-fenster VERSION
 
 Every run has no DISPLAY and no WAYLAND_DISPLAY but asks for Qt's X11 platform: had the
 program started Qt before answering, Qt would abort for want of a display.
@@ -11,6 +11,7 @@ program started Qt before answering, Qt would abort for want of a display.
 
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -19,13 +20,15 @@ import xml.etree.ElementTree as ElementTree
 from pathlib import Path
 
 PROGRAM = None
+WINDOW_PROGRAM = None
 VERSION = None
 
 
-def run(*arguments, **variables):
+def run(*arguments, program=None, **variables):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env.update(QT_QPA_PLATFORM="xcb", LC_ALL="C", **variables)
-    return subprocess.run([PROGRAM, *arguments], env=env, capture_output=True, timeout=20)
+    return subprocess.run([program or PROGRAM, *arguments], env=env, capture_output=True,
+                          timeout=20)
 
 
 class CommandLineTest(unittest.TestCase):
@@ -172,6 +175,44 @@ class CommandLineTest(unittest.TestCase):
                                  "X-Server (DISPLAY) noch ein Wayland-Compositor "
                                  "(WAYLAND_DISPLAY) antwortet.\n")
 
+    def test_the_window_program_is_found_beside_the_real_file_only(self):
+        """dorun hands the windows and the login reminder to the program with the windows, which
+        it finds relative to its own real file: through a link of another name it is found, and
+        beside a copy that lacks it the answer is a German message and exit code 1. The
+        terminal's answers do not need it."""
+        relative = os.path.relpath(WINDOW_PROGRAM, Path(PROGRAM).resolve().parent)
+        with tempfile.TemporaryDirectory() as folder:
+            link = Path(folder, "link", "umbenannt")
+            link.parent.mkdir()
+            link.symlink_to(Path(PROGRAM).resolve())
+            copy = Path(folder, "copy", "dorun")
+            copy.parent.mkdir()
+            shutil.copy(PROGRAM, copy)
+            variables = {"XDG_CONFIG_HOME": f"{folder}/config",
+                         "XDG_STATE_HOME": f"{folder}/state"}
+            linked = run("--erinnern", program=str(link), **variables)
+            self.assertEqual((linked.returncode, linked.stdout, linked.stderr), (0, b"", b""))
+            missing = os.path.normpath(copy.parent / relative)
+            for arguments in (["--erinnern"], ["--ohne-erinnerung"], []):
+                with self.subTest(arguments=arguments):
+                    alone = run(*arguments, program=str(copy), **variables)
+                    self.assertEqual(
+                        (alone.returncode, alone.stdout, alone.stderr.decode()),
+                        (1, b"", f"dorun: Kann {missing} nicht starten: "
+                                 "No such file or directory\n"))
+            self.assertTrue(run("--version", program=str(copy)).stdout.startswith(
+                f"dorun {VERSION}\n".encode()))
+
+    def test_the_window_program_started_directly_takes_the_same_command_line(self):
+        """As the notification's "Dorun öffnen" starts it: the same answers and refusals."""
+        for arguments in (["--version"], ["--help"], ["--farbe"], ["--am", "05.03."]):
+            with self.subTest(arguments=arguments):
+                direct = run(*arguments, program=WINDOW_PROGRAM)
+                through_dorun = run(*arguments)
+                self.assertEqual((direct.returncode, direct.stdout, direct.stderr),
+                                 (through_dorun.returncode, through_dorun.stdout,
+                                  through_dorun.stderr))
+
     def test_an_answer_that_cannot_be_written_is_no_success(self):
         if not os.path.exists("/dev/full"):
             self.skipTest("no /dev/full")
@@ -218,11 +259,11 @@ class HouseholdOnTerminalTest(unittest.TestCase):
     def files(self):
         return sorted(str(p.relative_to(self.home)) for p in self.home.rglob("*"))
 
-    def dorun(self, *arguments):
+    def dorun(self, *arguments, **variables):
         return run(*arguments, HOME=str(self.home), XDG_CONFIG_HOME=str(self.home / "config"),
                    XDG_DATA_HOME=str(self.home / "data"), XDG_STATE_HOME=str(self.home / "state"),
                    LD_PRELOAD=faketime_library(), FAKETIME="@2024-03-05 12:00:00",
-                   NO_FAKE_STAT="1")
+                   NO_FAKE_STAT="1", **variables)
 
     def assert_answer(self, arguments, stdout, stderr="", code=0):
         before = self.files()
@@ -279,6 +320,24 @@ class HouseholdOnTerminalTest(unittest.TestCase):
                            "dorun: '31.02.2024' ist kein gültiges Datum\n", 2)
         self.assert_answer(["--wann", "zehn"], "",
                            "dorun: 'zehn' ist kein gültiger Integerwert\n", 2)
+
+    def test_no_answer_on_the_terminal_loads_qt(self):
+        """dorun answers on the terminal without Qt: the dynamic loader's log of the whole run
+        names no Qt library, as it does for the login reminder, which needs Qt."""
+        self.household()
+        answers = [["--help"], ["--version"], ["--heute"], ["--am", "05.03.2024"],
+                   ["--wann", "1000"], ["--kalender", "-"], ["--am", "05.03."], ["--farbe"],
+                   ["--heute", "--erinnern"]]
+        for arguments in answers + [["--erinnern"]]:
+            with self.subTest(arguments=arguments), tempfile.TemporaryDirectory() as logs:
+                self.dorun(*arguments, LD_DEBUG="libs", LD_DEBUG_OUTPUT=f"{logs}/ld")
+                loaded = "".join(log.read_text() for log in Path(logs).iterdir())
+                self.assertIn("libc.so.6", loaded)
+                qt = sorted(set(re.findall(r"libQt6\w*\.so\.6", loaded)))
+                if arguments in answers:
+                    self.assertEqual(qt, [])
+                else:
+                    self.assertIn("libQt6Core.so.6", qt)
 
     def test_a_date_that_is_no_date_costs_only_its_lines(self):
         self.household(HOUSEHOLD.replace("01.02.1960", "31.02.1960"))
@@ -359,5 +418,5 @@ class BashCompletionTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM, VERSION = sys.argv[1], sys.argv[2]
+    PROGRAM, WINDOW_PROGRAM, VERSION = sys.argv[1], sys.argv[2], sys.argv[3]
     unittest.main(argv=sys.argv[:1])

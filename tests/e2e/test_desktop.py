@@ -6,7 +6,6 @@ launcher entry, how the repaints reach the X server, and the window system it ru
 Wayland compositor answers."""
 
 import re
-import shutil
 import tempfile
 from pathlib import Path
 
@@ -21,7 +20,10 @@ class DesktopTest(ProgramTestCase):
         startup_class = re.search(r"^StartupWMClass=(.*)$", DESKTOP_FILE.read_text(),
                                   re.MULTILINE).group(1)
         with tempfile.TemporaryDirectory() as folder:
-            self.program = shutil.copy(self.program, Path(folder) / "umbenannt")
+            # dorun finds the program with its windows beside its real file, not by its name.
+            renamed = Path(folder) / "umbenannt"
+            renamed.symlink_to(Path(self.program).resolve())
+            self.program = str(renamed)
             with self.run_program(settings_text(wedding="01.01.2000")) as run:
                 main = run.wait_for_window(MAIN_TITLE)
                 out = self.desktop.run(["xprop", "-id", str(main), "WM_CLASS"])

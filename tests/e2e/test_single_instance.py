@@ -38,7 +38,7 @@ class SingleInstanceTest(ProgramTestCase):
                     wait_until(lambda: self.active_window() == front,
                                f'"{title}" to become the active window',
                                alive=first.check_alive)
-                    self.assertEqual(self.running_programs(), [first.pid])
+                    self.assertEqual(self.running_programs(first), [first.pid])
                     self.assertEqual(list(first.visible_windows().values()), [title])
                 finally:
                     stop_process(other)
@@ -55,7 +55,7 @@ class SingleInstanceTest(ProgramTestCase):
                 wait_until(lambda: self.main_window_on(display, second.pid),
                            f"the second start's main window on {display}",
                            alive=second.check_alive)
-                self.assertEqual(sorted(self.running_programs()), sorted([first.pid, second.pid]))
+                self.assertEqual(sorted(self.running_programs(first)), sorted([first.pid, second.pid]))
             finally:
                 second.close()
             self.assertIsNone(first.process.poll(), "the first one still runs")
@@ -80,9 +80,10 @@ class SingleInstanceTest(ProgramTestCase):
         out = self.desktop.run(["xdotool", "getactivewindow"], check=False).strip()
         return int(out) if out.isdigit() else None
 
-    def running_programs(self):
-        """PIDs of the desktop's processes that run the program under test."""
-        program = Path(self.program).resolve()
+    def running_programs(self, first):
+        """PIDs of the desktop's processes that run the same program file as the first run (the
+        program with the windows, which dorun hands over to)."""
+        program = Path(os.readlink(f"/proc/{first.pid}/exe"))
         found = []
         for pid in processes_with_marker(self.desktop.marker):
             try:

@@ -159,14 +159,33 @@ class ContentsTest(unittest.TestCase):
                 for mention in mentions + common:
                     self.assertIn(mention, words)
 
-    def test_program_is_hardened_and_runs(self):
-        program = self.file("usr/bin/dorun")
-        dynamic = run("readelf", "--dynamic", "-W", str(program))
-        self.assertIn("BIND_NOW", dynamic)
-        self.assertNotRegex(dynamic, "RPATH|RUNPATH")
-        self.assertIn("GNU_RELRO", run("readelf", "--program-headers", "-W", str(program)))
-        self.assertIn("__stack_chk_fail", run("readelf", "--dyn-syms", "-W", str(program)))
-        self.assertTrue(run(str(program), "--version").startswith(f"dorun {VERSION}\n"))
+    def test_programs_are_hardened_and_run(self):
+        for path in ("usr/bin/dorun", "usr/libexec/dorun/dorun-fenster"):
+            with self.subTest(path):
+                program = self.file(path)
+                dynamic = run("readelf", "--dynamic", "-W", str(program))
+                self.assertIn("BIND_NOW", dynamic)
+                self.assertNotRegex(dynamic, "RPATH|RUNPATH")
+                self.assertIn("GNU_RELRO", run("readelf", "--program-headers", "-W", str(program)))
+                self.assertIn("__stack_chk_fail", run("readelf", "--dyn-syms", "-W", str(program)))
+                self.assertTrue(run(str(program), "--version").startswith(f"dorun {VERSION}\n"))
+
+    def test_dorun_needs_no_qt_and_finds_the_window_program(self):
+        """The terminal's answers come from dorun, which is not linked to Qt; the windows from
+        the program it hands over to, installed beside it (an empty settings folder: the login
+        reminder ends at once)."""
+        def needed(path):
+            dynamic = run("readelf", "--dynamic", "-W", str(self.file(path)))
+            return re.findall(r"\(NEEDED\)\s+Shared library: \[(.+?)\]", dynamic)
+
+        self.assertNotIn("libQt6", " ".join(needed("usr/bin/dorun")))
+        self.assertIn("libQt6Widgets.so.6", needed("usr/libexec/dorun/dorun-fenster"))
+        with tempfile.TemporaryDirectory() as home:
+            env = dict(os.environ, XDG_CONFIG_HOME=home, XDG_STATE_HOME=home,
+                       XDG_DATA_HOME=home)
+            result = subprocess.run([str(self.file("usr/bin/dorun")), "--erinnern"], env=env,
+                                    capture_output=True, text=True)
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
 
 
 class PackageTest(unittest.TestCase):
@@ -221,17 +240,20 @@ class PackageTest(unittest.TestCase):
             for block in text.strip().split("\n\n"):
                 self.assertTrue(block.startswith("# "), f"no reason given in {overrides}:\n{block}")
 
-    def test_the_program_its_debug_symbols_and_its_documents(self):
+    def test_the_programs_their_debug_symbols_and_the_documents(self):
         self.assertEqual(set(self.debs), {"dorun", "dorun-dbgsym"})
-        program = self.root / "usr/bin/dorun"
-        sections = run("readelf", "--section-headers", "-W", str(program))
-        self.assertNotIn(".symtab", sections)
-        self.assertNotIn(".debug_info", sections)
-        build_id = re.search(r"Build ID: ([0-9a-f]+)", run("readelf", "-n", str(program)))[1]
-        self.assertTrue(
-            (self.root / f"usr/lib/debug/.build-id/{build_id[:2]}/{build_id[2:]}.debug").is_file())
         upstream = self.version.rsplit("-", 1)[0]
-        self.assertTrue(run(str(program), "--version").startswith(f"dorun {upstream}\n"))
+        for path in ("usr/bin/dorun", "usr/libexec/dorun/dorun-fenster"):
+            with self.subTest(path):
+                program = self.root / path
+                sections = run("readelf", "--section-headers", "-W", str(program))
+                self.assertNotIn(".symtab", sections)
+                self.assertNotIn(".debug_info", sections)
+                build_id = re.search(r"Build ID: ([0-9a-f]+)",
+                                     run("readelf", "-n", str(program)))[1]
+                self.assertTrue((self.root / f"usr/lib/debug/.build-id/{build_id[:2]}/"
+                                 f"{build_id[2:]}.debug").is_file())
+                self.assertTrue(run(str(program), "--version").startswith(f"dorun {upstream}\n"))
         doc = self.root / "usr/share/doc/dorun"
         self.assertEqual((doc / "copyright").read_text(),
                          (PROJECT / "debian/copyright").read_text())

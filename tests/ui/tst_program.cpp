@@ -6,12 +6,12 @@
 #include "ProgramSteps.h"
 #include "TestSupport.h"
 #include "household/Haushalt.h"
+#include "household/UserFolders.h"
 #include "ui/Berechng.h"
 #include "ui/Einstell.h"
 #include "ui/Info.h"
 #include "ui/Main.h"
 #include "ui/Program.h"
-#include "ui/SettingsLocation.h"
 
 #include <QApplication>
 #include <QFile>
