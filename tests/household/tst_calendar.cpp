@@ -297,11 +297,7 @@ class TestCalendar : public QObject {
                                          {calendar.parent_path(), 0700},
                                          {base / "home/.local/share", 0700},
                                          {base / "home/.local", 0700}}) {
-            struct stat status {};
-            QCOMPARE(::stat(path.c_str(), &status), 0);
-            QCOMPARE(status.st_uid, NobodyId);
-            QCOMPARE(status.st_gid, gid_t(NobodyId));
-            QCOMPARE(status.st_mode & 07777, mode_t(mode));
+            QCOMPARE(ownerAndMode(path), (OwnerAndMode{NobodyId, gid_t(NobodyId), mode_t(mode)}));
         }
         QCOMPARE(asNobody([&] {
                      return ::mkdir((base / "home/.local/state").c_str(), 0700) == 0 ? 0 : 1;

@@ -253,19 +253,6 @@ class SupplementaryGroups {
     std::vector<gid_t> saved_;
 };
 
-struct OwnerAndMode {
-    uid_t user;
-    gid_t group;
-    mode_t mode;
-    bool operator==(const OwnerAndMode &) const = default;
-};
-
-OwnerAndMode ownerAndMode(const fs::path &path) {
-    struct stat info {};
-    lstat(path.c_str(), &info);
-    return {info.st_uid, info.st_gid, info.st_mode & 07777};
-}
-
 // What a command prints, and whether it ended with 0.
 std::pair<std::string, bool> commandOutput(const std::string &command) {
     FILE *pipe = popen((command + " 2>&1").c_str(), "r");

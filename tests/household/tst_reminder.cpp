@@ -187,11 +187,7 @@ class TestReminder : public QObject {
                                          {file.parent_path(), 0700},
                                          {base / "home/.local/state", 0700},
                                          {base / "home/.local", 0700}}) {
-            struct stat status {};
-            QCOMPARE(::stat(path.c_str(), &status), 0);
-            QCOMPARE(status.st_uid, NobodyId);
-            QCOMPARE(status.st_gid, gid_t(NobodyId));
-            QCOMPARE(status.st_mode & 07777, mode_t(mode));
+            QCOMPARE(ownerAndMode(path), (OwnerAndMode{NobodyId, gid_t(NobodyId), mode_t(mode)}));
         }
         QCOMPARE(asNobody([&] {
                      return ::mkdir((base / "home/.local/share").c_str(), 0700) == 0 ? 0 : 1;

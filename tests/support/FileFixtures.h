@@ -73,6 +73,20 @@ class FileSizeLimit {
 // The unprivileged user and group that tests take on to see what another local user sees.
 constexpr uid_t NobodyId = 65534;
 
+// Who owns a file or folder (a link itself, not what it points to), and its permission bits.
+struct OwnerAndMode {
+    uid_t user;
+    gid_t group;
+    mode_t mode;
+    bool operator==(const OwnerAndMode &) const = default;
+};
+
+inline OwnerAndMode ownerAndMode(const std::filesystem::path &path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
 // Runs call (returning 0..255) in a child process as NobodyId and gives back its result;
 // -1 when this process cannot take on that user (it is not root) or the child died.
 template <class Call> int asNobody(Call call) {
