@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -89,13 +90,14 @@ HouseholdFile ReadHouseholdFile(const std::filesystem::path &settingsFile) {
         file.status = ReadStatus::Failed;
         return file;
     }
-    file.status = ReadRawFile(settingsFile, 1).status;
+    RawFile raw = ReadRawFile(settingsFile, ProfileFile::MaxBytes);
+    file.status = raw.status;
     if (file.status != ReadStatus::Ok)
         return file;
     struct stat info {};
     if (::stat(settingsFile.c_str(), &info) == 0)
         file.modified = info.st_mtim.tv_sec;
-    file.dates = ReadHouseholdDates(ProfileFile(settingsFile).Load());
+    file.dates = ReadHouseholdDates(ProfileText(std::move(raw.bytes)));
     return file;
 }
 
